@@ -1,0 +1,70 @@
+#include "launch_options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+bool ParseNumber(const std::string& s, double& out) {
+  const char* end = s.data() + s.size();
+  auto r = std::from_chars(s.data(), end, out);
+  return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+}  // namespace
+
+const char* LaunchUsage() {
+  return "usage: rewind [--headless | --desktop] [--scene NAME] [--data-dir DIR] [--seconds N]\n"
+         "              [--screenshot FILE.png --frames N]\n";
+}
+
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
+                                                std::string& error) {
+  LaunchOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.mode = Mode::Headless;
+    } else if (a == "--desktop") {
+      o.mode = Mode::Desktop;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--seconds") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.seconds) || o.seconds < 0) {
+        error = "--seconds needs a number of seconds, not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--frames") {
+      double n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, n) || n < 1 || n > 1e7 || n != std::floor(n)) {
+        error = "--frames needs a whole number of frames, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.frames = static_cast<int>(n);
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// Command-line options of the game launcher. The command line is outside input: every value is
+// checked and a bad one is an error message, never a crash.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class Mode { Auto, Headless, Desktop };
+
+struct LaunchOptions {
+  Mode mode = Mode::Auto;
+  std::string scene;    // empty: the game's first scene
+  std::string dataDir;  // empty: the default data folder
+  double seconds = -1;  // headless: run this long (negative: until the game quits)
+  std::string screenshot;
+  int frames = 0;
+  bool help = false;
+};
+
+// Parses argv; on failure returns nothing and sets `error`.
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
+                                                std::string& error);
+const char* LaunchUsage();
+
+}  // namespace app

@@ -1,0 +1,425 @@
+#include "scheduler.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+namespace rw {
+
+namespace {
+
+constexpr uint32_t kNoSlot = 0xffffffffu;
+
+// Slots live in one table for the whole process, so a RoutineHandle can answer running() without
+// knowing its world. Slot 0 is never used: a default handle names nothing.
+struct Slot {
+  Routine::Handle frame;
+  Scheduler* scheduler = nullptr;
+  Behaviour* owner = nullptr;
+  uint32_t generation = 1;
+  uint32_t waiter = kNoSlot;       // routine waiting for this one to end
+  uint32_t child = kNoSlot;        // child this routine waits for (co_await Child())
+  uint32_t pendingChild = kNoSlot; // child to start as soon as this routine suspends
+  bool live = false;
+  bool running = false;  // on the resume stack right now
+  bool killed = false;   // stopped while running; destroyed when it suspends
+};
+
+std::vector<Slot>& Slots() {
+  static std::vector<Slot> slots(1);
+  return slots;
+}
+std::vector<uint32_t>& FreeSlots() {
+  static std::vector<uint32_t> free;
+  return free;
+}
+
+uint32_t AllocateSlot() {
+  auto& free = FreeSlots();
+  if (!free.empty()) {
+    const uint32_t s = free.back();
+    free.pop_back();
+    return s;
+  }
+  Slots().emplace_back();
+  return static_cast<uint32_t>(Slots().size() - 1);
+}
+
+void ReleaseSlot(uint32_t s) {
+  Slot& slot = Slots()[s];
+  slot.frame = {};
+  slot.owner = nullptr;
+  slot.scheduler = nullptr;
+  slot.live = false;
+  slot.running = false;
+  slot.killed = false;
+  slot.waiter = slot.child = slot.pendingChild = kNoSlot;
+  ++slot.generation;
+  FreeSlots().push_back(s);
+}
+
+// Size-class pool for coroutine frames: frames are recycled instead of returned to the heap.
+struct FramePool {
+  static constexpr std::size_t kClasses = 8;  // 64 B .. 8 KiB
+  std::vector<void*> free[kClasses];
+
+  static int ClassOf(std::size_t size) {
+    std::size_t c = 64;
+    for (int i = 0; i < static_cast<int>(kClasses); ++i, c <<= 1)
+      if (size <= c) return i;
+    return -1;
+  }
+  ~FramePool() {
+    for (auto& list : free)
+      for (void* p : list) ::operator delete(p);
+  }
+};
+
+FramePool& Pool() {
+  static FramePool pool;
+  return pool;
+}
+
+}  // namespace
+
+namespace detail {
+
+void* AllocateRoutineFrame(std::size_t size) {
+  const int c = FramePool::ClassOf(size);
+  if (c < 0) return ::operator new(size);
+  auto& list = Pool().free[c];
+  if (!list.empty()) {
+    void* p = list.back();
+    list.pop_back();
+    return p;
+  }
+  return ::operator new(std::size_t{64} << c);
+}
+
+void FreeRoutineFrame(void* p, std::size_t size) {
+  const int c = FramePool::ClassOf(size);
+  if (c < 0) {
+    ::operator delete(p);
+    return;
+  }
+  Pool().free[c].push_back(p);
+}
+
+void WaitAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> h) const {
+  h.promise().scheduler->NoteWait(h.promise(), *this);
+}
+
+}  // namespace detail
+
+void RoutinePromise::unhandled_exception() {
+  // No exception crosses a frame: the routine ends here and the log says why.
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    LogError("A routine ended with an exception: ", e.what());
+  } catch (...) {
+    LogError("A routine ended with an unknown exception");
+  }
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (h_) h_.destroy();
+    h_ = o.h_;
+    o.h_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (h_) h_.destroy();
+}
+
+void Routine::await_suspend(std::coroutine_handle<RoutinePromise> parent) {
+  parent.promise().scheduler->BeginChild(parent.promise(), Release());
+}
+
+bool RoutineHandle::running() const {
+  if (generation_ == 0 || slot_ >= Slots().size()) return false;
+  const Slot& s = Slots()[slot_];
+  return s.live && s.generation == generation_ && !s.killed;
+}
+
+void RoutineHandle::await_suspend(std::coroutine_handle<RoutinePromise> waiter) {
+  waiter.promise().scheduler->WaitFor(waiter.promise(), *this);
+}
+
+Scheduler::Scheduler(World& world) : world_(world) {
+  order_.reserve(256);
+  invocations_.reserve(64);
+}
+
+Scheduler::~Scheduler() {
+  for (uint32_t s : order_) {
+    Slot& slot = Slots()[s];
+    if (!slot.live || slot.scheduler != this) continue;
+    if (slot.frame) slot.frame.destroy();
+    ReleaseSlot(s);
+  }
+}
+
+RoutineHandle Scheduler::Start(Behaviour* owner, Routine::Handle frame) {
+  const uint32_t s = AllocateSlot();
+  Slot& slot = Slots()[s];
+  slot.frame = frame;
+  slot.scheduler = this;
+  slot.owner = owner;
+  slot.live = true;
+  frame.promise().scheduler = this;
+  frame.promise().slot = s;
+  order_.push_back(s);
+  const RoutineHandle handle(s, slot.generation);
+  Run(s);
+  return handle;
+}
+
+void Scheduler::Run(uint32_t s) {
+  // A trampoline: children and parents that continue one another are resumed from this loop,
+  // never from inside each other, so deep chains of nested waits cannot grow the stack.
+  while (s != kNoSlot) {
+    Routine::Handle frame = Slots()[s].frame;
+    frame.promise().wait = WaitKind::None;
+    Slots()[s].running = true;
+    frame.resume();
+    Slot& slot = Slots()[s];  // the table may have grown while the routine ran
+    slot.running = false;
+    uint32_t next = kNoSlot;
+    if (slot.killed) {
+      Kill(s);
+    } else if (frame.done()) {
+      next = Finish(s);
+    } else if (slot.pendingChild != kNoSlot) {
+      next = slot.pendingChild;
+      slot.pendingChild = kNoSlot;
+    }
+    s = next;
+  }
+}
+
+uint32_t Scheduler::Finish(uint32_t s) {
+  Slot& slot = Slots()[s];
+  const uint32_t waiter = slot.waiter;
+  slot.frame.destroy();
+  ReleaseSlot(s);
+  orderDirty_ = true;
+  if (waiter == kNoSlot) return kNoSlot;
+  Slot& w = Slots()[waiter];
+  if (!w.live || w.killed) return kNoSlot;
+  w.child = kNoSlot;
+  // The waiter continues right away, as if the child's last line were its next one.
+  return w.running ? kNoSlot : waiter;
+}
+
+void Scheduler::Kill(uint32_t s) {
+  Slot& slot = Slots()[s];
+  if (!slot.live) return;
+  if (slot.child != kNoSlot) {
+    const uint32_t child = slot.child;
+    slot.child = kNoSlot;
+    Slots()[child].waiter = kNoSlot;
+    Kill(child);
+  }
+  Slot& self = Slots()[s];
+  if (self.running) {
+    self.killed = true;
+    return;
+  }
+  const uint32_t waiter = self.waiter;
+  if (self.frame) self.frame.destroy();
+  ReleaseSlot(s);
+  orderDirty_ = true;
+  if (waiter != kNoSlot && Slots()[waiter].live) {
+    // Whoever waited for the stopped routine goes on with the next frame.
+    Slot& w = Slots()[waiter];
+    w.child = kNoSlot;
+    RoutinePromise& p = w.frame.promise();
+    p.wait = WaitKind::NextFrame;
+    p.waitBeganFrame = -1;
+  }
+}
+
+void Scheduler::Stop(RoutineHandle handle) {
+  if (!handle.running()) return;
+  const Slot& slot = Slots()[handle.slot()];
+  if (slot.scheduler != this) return;
+  Kill(handle.slot());
+}
+
+void Scheduler::StopAll(const Behaviour* owner) {
+  for (size_t i = 0; i < order_.size(); ++i) {
+    const uint32_t s = order_[i];
+    const Slot& slot = Slots()[s];
+    if (slot.live && !slot.killed && slot.owner == owner) Kill(s);
+  }
+}
+
+void Scheduler::NoteWait(RoutinePromise& p, const detail::WaitAwaiter& w) {
+  const Time& t = world_.time();
+  p.wait = w.kind;
+  p.waitBeganFrame = t.frameCount;
+  p.waitSeq = seq_++;
+  p.condition = w.condition;
+  p.conditionContext = w.context;
+  const float seconds = w.seconds > 0 ? w.seconds : 0.0f;
+  if (w.kind == WaitKind::Seconds) p.waitUntilTicks = t.timeTicks + SecondsToTicks(seconds);
+  if (w.kind == WaitKind::Realtime)
+    p.waitUntilTicks = t.unscaledTimeTicks + SecondsToTicks(seconds);
+}
+
+void Scheduler::BeginChild(RoutinePromise& parent, Routine::Handle child) {
+  const uint32_t c = AllocateSlot();
+  Slot& cs = Slots()[c];
+  cs.frame = child;
+  cs.scheduler = this;
+  cs.owner = Slots()[parent.slot].owner;
+  cs.live = true;
+  cs.waiter = parent.slot;
+  child.promise().scheduler = this;
+  child.promise().slot = c;
+  order_.push_back(c);
+  Slot& ps = Slots()[parent.slot];
+  ps.child = c;
+  ps.pendingChild = c;
+  parent.wait = WaitKind::Child;
+  parent.waitSeq = seq_++;
+}
+
+void Scheduler::WaitFor(RoutinePromise& waiter, RoutineHandle target) {
+  Slot& ts = Slots()[target.slot()];
+  waiter.wait = WaitKind::Child;
+  waiter.waitSeq = seq_++;
+  ts.waiter = waiter.slot;
+}
+
+template <class Ready>
+void Scheduler::RunWaiters(Ready ready) {
+  // Routines started during the pass are appended and looked at too; each decides by its own
+  // wait whether it is due in this pass.
+  for (size_t i = 0; i < order_.size(); ++i) {
+    const uint32_t s = order_[i];
+    Slot& slot = Slots()[s];
+    if (!slot.live || slot.killed || slot.running) continue;
+    if (ready(slot.frame.promise())) Run(s);
+  }
+  Compact();
+}
+
+void Scheduler::RunFixedStepWaiters() {
+  const uint64_t phase = seq_++;
+  RunWaiters([phase](const RoutinePromise& p) {
+    return p.wait == WaitKind::FixedStep && p.waitSeq < phase;
+  });
+}
+
+void Scheduler::RunFrameWaiters() {
+  const Time& t = world_.time();
+  RunWaiters([&t](const RoutinePromise& p) {
+    switch (p.wait) {
+      case WaitKind::NextFrame:
+        return p.waitBeganFrame < t.frameCount;
+      case WaitKind::Seconds:
+        return p.waitBeganFrame < t.frameCount && t.timeTicks >= p.waitUntilTicks;
+      case WaitKind::Realtime:
+        return p.waitBeganFrame < t.frameCount && t.unscaledTimeTicks >= p.waitUntilTicks;
+      case WaitKind::Condition:
+        return p.waitBeganFrame < t.frameCount && p.condition(p.conditionContext);
+      default:
+        return false;
+    }
+  });
+}
+
+void Scheduler::RunEndOfFrameWaiters() {
+  const uint64_t phase = seq_++;
+  RunWaiters([phase](const RoutinePromise& p) {
+    return p.wait == WaitKind::EndOfFrame && p.waitSeq < phase;
+  });
+}
+
+void Scheduler::Compact() {
+  if (!orderDirty_) return;
+  auto& slots = Slots();
+  order_.erase(std::remove_if(order_.begin(), order_.end(),
+                              [&slots, this](uint32_t s) {
+                                return !slots[s].live || slots[s].scheduler != this;
+                              }),
+               order_.end());
+  orderDirty_ = false;
+}
+
+size_t Scheduler::runningCount() const {
+  size_t n = 0;
+  for (uint32_t s : order_)
+    if (Slots()[s].live && Slots()[s].scheduler == this && !Slots()[s].killed) ++n;
+  return n;
+}
+
+uint32_t Scheduler::Invoke(Behaviour* owner, Behaviour::DelayedCall fn, int64_t delayTicks,
+                           int64_t rateTicks) {
+  const uint32_t id = nextInvokeId_++;
+  invocations_.push_back(Invocation{owner, std::move(fn),
+                                    world_.time().timeTicks + std::max<int64_t>(0, delayTicks),
+                                    std::max<int64_t>(0, rateTicks), id, true});
+  return id;
+}
+
+void Scheduler::CancelInvokes(const Behaviour* owner) {
+  for (Invocation& inv : invocations_)
+    if (inv.owner == owner && inv.live) {
+      inv.live = false;
+      invocationsDirty_ = true;
+    }
+}
+
+void Scheduler::CancelInvoke(const Behaviour* owner, uint32_t id) {
+  for (Invocation& inv : invocations_)
+    if (inv.owner == owner && inv.id == id && inv.live) {
+      inv.live = false;
+      invocationsDirty_ = true;
+    }
+}
+
+bool Scheduler::IsInvoking(const Behaviour* owner) const {
+  for (const Invocation& inv : invocations_)
+    if (inv.owner == owner && inv.live) return true;
+  return false;
+}
+
+void Scheduler::RunDueInvokes() {
+  const int64_t now = world_.time().timeTicks;
+  for (size_t i = 0; i < invocations_.size(); ++i) {
+    if (!invocations_[i].live || invocations_[i].dueTicks > now) continue;
+    if (invocations_[i].owner->sceneObject().destroyRequested()) continue;
+    // The call may queue further calls and so move the table: run it from a local.
+    Behaviour::DelayedCall fn = std::move(invocations_[i].fn);
+    const uint32_t id = invocations_[i].id;
+    const bool repeating = invocations_[i].rateTicks > 0;
+    if (!repeating) {
+      invocations_[i].live = false;
+      invocationsDirty_ = true;
+    }
+    fn();
+    Invocation& inv = invocations_[i];
+    if (repeating && inv.live && inv.id == id) {
+      inv.fn = std::move(fn);
+      // A call that fell behind does not fire twice in one frame.
+      inv.dueTicks += inv.rateTicks;
+      if (inv.dueTicks <= now) inv.dueTicks = now + inv.rateTicks;
+    }
+  }
+  if (invocationsDirty_) {
+    invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(),
+                                      [](const Invocation& inv) { return !inv.live; }),
+                       invocations_.end());
+    invocationsDirty_ = false;
+  }
+}
+
+}  // namespace rw

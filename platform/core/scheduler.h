@@ -1,0 +1,71 @@
+#pragma once
+// The routine and delayed-call scheduler behind Behaviour::StartRoutine and Invoke. Private to
+// the core: behaviours reach it through their own methods.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+namespace rw {
+
+class World;
+
+class Scheduler {
+ public:
+  explicit Scheduler(World& world);
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  RoutineHandle Start(Behaviour* owner, Routine::Handle frame);
+  void Stop(RoutineHandle handle);
+  void StopAll(const Behaviour* owner);
+
+  // Phases of the frame.
+  void RunFixedStepWaiters();
+  void RunFrameWaiters();
+  void RunEndOfFrameWaiters();
+
+  uint32_t Invoke(Behaviour* owner, Behaviour::DelayedCall fn, int64_t delayTicks,
+                  int64_t rateTicks);
+  void CancelInvokes(const Behaviour* owner);
+  void CancelInvoke(const Behaviour* owner, uint32_t id);
+  bool IsInvoking(const Behaviour* owner) const;
+  void RunDueInvokes();
+
+  // Called by the awaiters of a suspending routine.
+  void NoteWait(RoutinePromise& p, const detail::WaitAwaiter& w);
+  void BeginChild(RoutinePromise& parent, Routine::Handle child);
+  void WaitFor(RoutinePromise& waiter, RoutineHandle target);
+
+  size_t runningCount() const;
+
+ private:
+  template <class Ready>
+  void RunWaiters(Ready ready);
+  void Run(uint32_t slot);
+  void Kill(uint32_t slot);
+  uint32_t Finish(uint32_t slot);
+  void Compact();
+
+  struct Invocation {
+    Behaviour* owner;
+    Behaviour::DelayedCall fn;
+    int64_t dueTicks;
+    int64_t rateTicks;  // 0: once
+    uint32_t id;
+    bool live;
+  };
+
+  World& world_;
+  std::vector<uint32_t> order_;  // live routine slots in start order
+  bool orderDirty_ = false;
+  uint64_t seq_ = 1;
+  std::vector<Invocation> invocations_;
+  bool invocationsDirty_ = false;
+  uint32_t nextInvokeId_ = 1;
+};
+
+}  // namespace rw

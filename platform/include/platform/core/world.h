@@ -1,0 +1,296 @@
+#pragma once
+// The world: every scene object, the frame loop, time, routines, delayed calls, scenes and
+// prefabs.
+//
+// One frame (RunFrame), in this order:
+//  1. systems' Input (controller and head poses, buttons)
+//  2. activation of a background-loaded scene whose activation is allowed; scene-loaded
+//     listeners run after the new scene's OnCreate/OnEnable and before its OnStart
+//  3. OnStart of behaviours that have not started
+//  4. fixed steps, as many as the accumulated scaled time allows (at most kMaxFixedStepsPerFrame):
+//     OnFixedUpdate -> routines waiting for a fixed step -> systems' FixedStep (physics and its
+//     trigger and contact events)
+//  5. OnUpdate, then due delayed calls, then routines waiting for a frame, seconds or a condition
+//  6. systems' AfterUpdate (sound, animation, timelines, video advance), then OnLateUpdate
+//  7. systems' Render, then routines waiting for the end of the frame
+//  8. deferred destroys; an immediate scene load requested this frame replaces the scene now
+// With time scale 0 no fixed step runs and scaled waits and delayed calls do not advance;
+// frame and late updates still run with a delta time of 0.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+
+namespace rw {
+
+class Scheduler;
+
+// Engine services that take part in the frame (physics, sound, input backends, renderers).
+// Created on first use through World::system<T>(); each needs a constructor taking World&.
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  // Systems with a lower order run first within a phase.
+  virtual int order() const { return 0; }
+  virtual void Input(World&) {}
+  virtual void FixedStep(World&) {}
+  virtual void AfterUpdate(World&) {}
+  virtual void Render(World&) {}
+  // An object is leaving the world (its components' OnDestroy have run).
+  virtual void ObjectRemoved(SceneObject&) {}
+};
+
+// A background scene load. Progress climbs to 0.9 over a few frames and holds there while
+// activation is not allowed; once allowed, the scene activates at the start of a later frame,
+// after which isDone is true and progress is 1.
+struct AsyncLoad {
+  std::string sceneName;
+  float progress = 0;
+  bool isDone = false;
+  bool allowSceneActivation = true;
+  int priority = 0;  // background loading priority; loads are not threaded, so it has no effect
+};
+
+using SceneBuilder = std::function<void(World&)>;
+// Builds a prefab's hierarchy below (and onto) the root that the world has already created.
+using PrefabBuilder = std::function<void(SceneObject& root)>;
+
+struct Prefab {
+  std::string name;
+  PrefabBuilder build;
+};
+
+struct WorldConfig {
+  uint64_t randomSeed = 0x5eed;
+  double fixedStepSeconds = 1.0 / 72.0;
+  // A frame never advances scaled time by more than this, so a stall never spirals.
+  double maxDeltaSeconds = 1.0 / 3.0;
+};
+
+inline constexpr int kMaxFixedStepsPerFrame = 8;
+
+class World {
+ public:
+  explicit World(WorldConfig config = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- objects ----
+  // Creates an active object (a root when parent is null) in the current scene.
+  SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Removes the object and its descendants at the end of this frame, or after `delaySeconds`
+  // of scaled time.
+  void Destroy(SceneObject* object, float delaySeconds = 0);
+  void Destroy(Component* component);
+  // Keeps the object's root (and so the object) across scene loads.
+  void MarkPersistent(SceneObject* object);
+
+  // Active objects only. A name containing "/" is a path from a root object.
+  SceneObject* Find(std::string_view name) const;
+  // First active object with the tag, in creation order.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  template <class T>
+  std::vector<T*> FindAllOfKind(bool includeInactive = false) const;
+  template <class T>
+  T* FindFirstOfKind(bool includeInactive = false) const;
+  const std::vector<SceneObject*>& objects() const { return objects_; }
+
+  // ---- prefabs ----
+  void RegisterPrefab(std::string name, PrefabBuilder build);
+  const Prefab* FindPrefab(std::string_view name) const;
+  // Builds a fresh copy whose root is named "<name>(Clone)". Null (and a log line) for an
+  // unknown prefab.
+  SceneObject* Instantiate(const Prefab* prefab, Vector3 position, Quaternion rotation);
+  // As a child of `parent`, keeping the prefab's local placement.
+  SceneObject* Instantiate(const Prefab* prefab, Transform* parent);
+  SceneObject* Instantiate(std::string_view prefab, Vector3 position, Quaternion rotation);
+
+  // ---- scenes ----
+  void RegisterScene(std::string name, SceneBuilder build);
+  bool HasScene(std::string_view name) const;
+  // Replaces every non-persistent object at the end of this frame.
+  void LoadScene(std::string_view name);
+  // Builds the scene now (start-up and tests): the previous scene's objects go first.
+  void LoadSceneNow(std::string_view name);
+  std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
+  const std::string& activeSceneName() const { return activeScene_; }
+  using SceneLoadedListener = std::function<void(const std::string& sceneName)>;
+  int AddSceneLoadedListener(SceneLoadedListener listener);
+  void RemoveSceneLoadedListener(int id);
+
+  // ---- builds ----
+  // Between Begin and End, new components wait with their OnCreate/OnEnable until the end, so
+  // a builder can fill fields first. Builds nest.
+  void BeginBuild();
+  void EndBuild();
+
+  // ---- time ----
+  const Time& time() const { return time_; }
+  void setTimeScale(float scale);
+  float timeScale() const { return time_.timeScale; }
+  void setFixedDeltaTime(double seconds);
+
+  // ---- frame ----
+  // Runs one frame that advances unscaled time by `unscaledTicks`.
+  void RunFrame(int64_t unscaledTicks);
+  void RunFrameSeconds(double unscaledSeconds) { RunFrame(SecondsToTicks(unscaledSeconds)); }
+
+  // ---- services ----
+  Random& random() { return random_; }
+  const LocalClock& clock() const { return *clock_; }
+  void setClock(std::unique_ptr<LocalClock> clock) { clock_ = std::move(clock); }
+  Scheduler& scheduler() { return *scheduler_; }
+
+  template <class T>
+  T& system();
+  template <class T>
+  T* findSystem() const;
+
+  // Asks the application to quit after this frame; quit hooks run when it does.
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  void AddQuitHook(std::function<void()> hook) { quitHooks_.push_back(std::move(hook)); }
+  // Runs the quit hooks and every behaviour's OnQuit; the runner calls it once.
+  void NotifyQuit();
+
+  // Behaviours in execution order (then creation order); entries may be null mid-frame.
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class Behaviour;
+  friend class Transform;
+
+  void ComponentAttached(Component* c);
+  void RunCreateHooks(std::vector<Component*>& batch);
+  void CreateAndEnable(Component* c);
+  void EnableComponent(Component* c);
+  void DisableComponent(Component* c);
+  void ObjectActivated(SceneObject* o);    // became active in hierarchy
+  void ObjectDeactivated(SceneObject* o);  // became inactive in hierarchy
+  void SetHierarchyActive(SceneObject* o, bool parentActive);
+  void RequestDestroy(SceneObject* o);
+  void ProcessDestroys();
+  void RemoveObject(SceneObject* o);
+  void RemoveComponent(Component* c);
+  void ReplaceScene(const std::string& name);
+  void BuildScene(const std::string& name);
+  void ActivateBackgroundLoad();
+  void AdvanceBackgroundLoads();
+  void RunStarts();
+  void FlushBehaviourAdds();
+  void CompactBehaviours();
+  void AddBehaviour(Behaviour* b);
+  void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
+  SceneObject* FindInRoots(std::string_view path) const;
+  template <class Fn>
+  void ForEachSystem(Fn fn);
+
+  WorldConfig config_;
+  Time time_;
+  int64_t accumulatorTicks_ = 0;
+  int64_t maxDeltaTicks_;
+  Random random_;
+  std::unique_ptr<LocalClock> clock_;
+  std::unique_ptr<Scheduler> scheduler_;
+
+  std::vector<SceneObject*> objects_;  // creation order
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> pendingBehaviours_;  // created while the list was being walked
+  std::vector<Behaviour*> startQueue_;
+  int iterating_ = 0;
+  bool behavioursNeedCompact_ = false;
+  uint64_t nextCreationSeq_ = 1;
+
+  int buildDepth_ = 0;
+  std::vector<Component*> buildQueue_;
+
+  struct TimedDestroy {
+    Ref<SceneObject> object;
+    int64_t atTicks;
+  };
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<TimedDestroy> timedDestroys_;
+
+  std::vector<Prefab> prefabs_;
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder build;
+  };
+  std::vector<SceneEntry> scenes_;
+  std::string activeScene_;
+  std::string pendingSceneLoad_;
+  std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
+  struct Listener {
+    int id;
+    SceneLoadedListener fn;
+  };
+  std::vector<Listener> sceneLoadedListeners_;
+  int nextListenerId_ = 1;
+
+  struct SystemEntry {
+    std::type_index type;
+    std::unique_ptr<WorldSystem> system;
+  };
+  std::vector<SystemEntry> systems_;  // sorted by order
+  std::vector<SystemEntry> pendingSystems_;
+  int systemsIterating_ = 0;
+
+  bool quitRequested_ = false;
+  bool quitNotified_ = false;
+  std::vector<std::function<void()>> quitHooks_;
+  bool tearingDown_ = false;
+};
+
+// ---- templates -----------------------------------------------------------------------------
+
+template <class T>
+std::vector<T*> World::FindAllOfKind(bool includeInactive) const {
+  std::vector<T*> out;
+  for (SceneObject* o : objects_) {
+    if (o->destroyRequested() || (!includeInactive && !o->activeInHierarchy())) continue;
+    o->GetComponents<T>(out);
+  }
+  return out;
+}
+
+template <class T>
+T* World::FindFirstOfKind(bool includeInactive) const {
+  for (SceneObject* o : objects_) {
+    if (o->destroyRequested() || (!includeInactive && !o->activeInHierarchy())) continue;
+    if (T* t = o->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* World::findSystem() const {
+  for (const SystemEntry& e : systems_)
+    if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.system.get());
+  for (const SystemEntry& e : pendingSystems_)
+    if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.system.get());
+  return nullptr;
+}
+
+template <class T>
+T& World::system() {
+  if (T* s = findSystem<T>()) return *s;
+  auto owned = std::make_unique<T>(*this);
+  T* raw = owned.get();
+  AddSystem(std::type_index(typeid(T)), std::move(owned));
+  return *raw;
+}
+
+}  // namespace rw
