@@ -18,6 +18,8 @@ TestWorld::TestWorld() {
   MakeWorld();
 }
 
+void TestWorld::TearDown() { world_.reset(); }
+
 TestWorld::~TestWorld() {
   world_.reset();
   std::error_code ec;

@@ -17,6 +17,8 @@ class TestWorld : public ::testing::Test {
  protected:
   TestWorld();
   ~TestWorld() override;
+  // Ends the world while the test's fixture members still exist, so teardown hooks may use them.
+  void TearDown() override;
 
   rw::World& world() { return *world_; }
   // Runs n frames of `frameSeconds`.

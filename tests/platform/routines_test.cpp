@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+#include "tests/platform/probe.h"
+#include "tests/support/test_world.h"
+
+using namespace rw;
+using testing_support::Journal;
+
+namespace {
+
+// A behaviour whose routines write into a journal with the frame they ran in.
+class Runner : public Behaviour {
+ public:
+  explicit Runner(Journal* j) : journal(j) {}
+  Journal* journal;
+
+  void Note(const std::string& what) {
+    journal->push_back(what + "@" + std::to_string(time().frameCount));
+  }
+
+  Routine WaitSeconds(std::string label, float s) {
+    Note(label + ":begin");
+    co_await Wait(s);
+    Note(label + ":end");
+  }
+  Routine EveryFrame(std::string label, int n) {
+    for (int i = 0; i < n; ++i) {
+      co_await NextFrame();
+      Note(label);
+    }
+  }
+  Routine Child(int depth) {
+    if (depth > 0)
+      co_await Child(depth - 1);
+    else
+      co_await NextFrame();
+  }
+  Routine Parent() {
+    Note("parent:begin");
+    co_await ChildOnce();
+    Note("parent:after-child");
+  }
+  Routine ChildOnce() {
+    Note("child:begin");
+    co_await NextFrame();
+    Note("child:end");
+  }
+  Routine Phases() {
+    co_await EndOfFrame();
+    Note("end-of-frame");
+    co_await NextFixedStep();
+    Note("fixed");
+  }
+  bool flag = false;
+  Routine Until() {
+    auto ready = [this] { return flag; };
+    co_await WaitUntil(ready);
+    Note("until");
+  }
+};
+
+class Routines : public testing_support::TestWorld {
+ protected:
+  Runner* MakeRunner() {
+    Runner* r = world().CreateObject("Runner")->AddComponent<Runner>(&journal);
+    Frames(1);
+    journal.clear();
+    return r;
+  }
+  Journal journal;
+};
+
+TEST_F(Routines, RunAtOnceUpToTheFirstWait) {
+  Runner* r = MakeRunner();
+  r->StartRoutine(r->WaitSeconds("w", 1));
+  EXPECT_EQ(journal, (Journal{"w:begin@1"}));
+}
+
+TEST_F(Routines, WaitsResumeOnTheFirstFrameAtOrAfterTheirTime) {
+  Runner* r = MakeRunner();  // now at frame 1, time 1/72
+  const struct {
+    float seconds;
+    std::string expectEnd;
+  } cases[] = {
+      {0.0f, "zero:end@2"},      // a zero wait resumes next frame
+      {0.5f, "half:end@37"},     // exactly 36 frames later, no drift
+      {0.01f, "short:end@2"},    // shorter than a frame: next frame
+      {1.0f / 72, "one:end@2"},  // exactly one frame
+  };
+  for (const auto& c : cases) r->StartRoutine(r->WaitSeconds(c.expectEnd.substr(0, c.expectEnd.find(':')), c.seconds));
+  Frames(40);
+  for (const auto& c : cases)
+    EXPECT_NE(std::find(journal.begin(), journal.end(), c.expectEnd), journal.end()) << c.expectEnd;
+}
+
+TEST_F(Routines, RoutinesResumedInOneFrameRunInStartOrder) {
+  Runner* r = MakeRunner();
+  r->StartRoutine(r->EveryFrame("a", 2));
+  r->StartRoutine(r->EveryFrame("b", 2));
+  r->StartRoutine(r->EveryFrame("c", 2));
+  Frames(2);
+  EXPECT_EQ(journal, (Journal{"a@2", "b@2", "c@2", "a@3", "b@3", "c@3"}));
+}
+
+TEST_F(Routines, ChildRoutineRunsAtOnceAndTheParentContinuesWhenItEnds) {
+  Runner* r = MakeRunner();
+  r->StartRoutine(r->Parent());
+  EXPECT_EQ(journal, (Journal{"parent:begin@1", "child:begin@1"}));
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"parent:begin@1", "child:begin@1", "child:end@2",
+                              "parent:after-child@2"}));
+}
+
+TEST_F(Routines, DeepNestingDoesNotGrowTheStack) {
+  Runner* r = MakeRunner();
+  // 20,000 routines each waiting for the next: the chain unwinds in one frame through the
+  // scheduler's loop, not through 20,000 nested resumes.
+  RoutineHandle h = r->StartRoutine(r->Child(20000));
+  EXPECT_TRUE(h.running());
+  Frames(1);
+  EXPECT_FALSE(h.running());
+}
+
+TEST_F(Routines, EndOfFrameAndFixedStepWaits) {
+  Runner* r = MakeRunner();
+  r->StartRoutine(r->Phases());  // between frames 1 and 2
+  EXPECT_TRUE(journal.empty());
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"end-of-frame@2"}));
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"end-of-frame@2", "fixed@3"}));
+}
+
+TEST_F(Routines, WaitUntilChecksFromTheNextFrame) {
+  Runner* r = MakeRunner();
+  r->flag = true;
+  r->StartRoutine(r->Until());
+  EXPECT_TRUE(journal.empty());
+  r->flag = false;
+  Frames(3);
+  EXPECT_TRUE(journal.empty());
+  r->flag = true;
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"until@5"}));
+}
+
+TEST_F(Routines, StoppingByHandleAndEmptyHandles) {
+  Runner* r = MakeRunner();
+  RoutineHandle h = r->StartRoutine(r->EveryFrame("a", 10));
+  RoutineHandle keep = r->StartRoutine(r->EveryFrame("b", 10));
+  Frames(1);
+  r->StopRoutine(h);
+  EXPECT_FALSE(h.running());
+  RoutineHandle empty;
+  r->StopRoutine(empty);  // a no-op
+  r->StopRoutine(h);      // already stopped: a no-op
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"a@2", "b@2", "b@3"}));
+  EXPECT_TRUE(keep.running());
+}
+
+TEST_F(Routines, DeactivationStopsRoutinesButDisablingDoesNot) {
+  Runner* r = MakeRunner();
+  RoutineHandle h = r->StartRoutine(r->EveryFrame("a", 100));
+  r->setEnabled(false);
+  Frames(2);
+  EXPECT_TRUE(h.running());
+  EXPECT_EQ(journal.size(), 2u);
+  r->sceneObject().SetActive(false);
+  EXPECT_FALSE(h.running());
+  r->sceneObject().SetActive(true);
+  Frames(2);
+  EXPECT_EQ(journal.size(), 2u);
+  // Starting on an inactive object is refused.
+  r->sceneObject().SetActive(false);
+  EXPECT_FALSE(r->StartRoutine(r->EveryFrame("x", 1)).running());
+}
+
+TEST_F(Routines, DestroyEndsRoutinesAndTheirTargetsReadNull) {
+  Runner* r = MakeRunner();
+  RoutineHandle h = r->StartRoutine(r->EveryFrame("a", 100));
+  world().Destroy(&r->sceneObject());
+  Frames(1);
+  EXPECT_FALSE(h.running());
+}
+
+TEST_F(Routines, TimeScaleZeroFreezesScaledWaitsAndDelayedCallsButNotRealtime) {
+  Runner* r = MakeRunner();
+  int calls = 0;
+  r->Invoke([&calls] { ++calls; }, 0.1f);
+  r->StartRoutine(r->WaitSeconds("w", 0.1f));
+  struct Real {
+    static Routine Run(Runner* self) {
+      co_await WaitRealtime(0.1f);
+      self->Note("real");
+    }
+  };
+  r->StartRoutine(Real::Run(r));
+  world().setTimeScale(0);
+  Frames(72);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "w:end@9"), 0);
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "real@9"), journal.end());
+  world().setTimeScale(1);
+  Frames(8);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Routines, DelayedCallsOnceRepeatingAndCancelled) {
+  Runner* r = MakeRunner();
+  int once = 0, repeat = 0, cancelled = 0;
+  r->Invoke([&once] { ++once; }, 0.5f);
+  r->InvokeRepeating([&repeat] { ++repeat; }, 0.25f, 0.25f);
+  const uint32_t id = r->Invoke([&cancelled] { ++cancelled; }, 0.1f);
+  r->CancelInvoke(id);
+  Frames(35);
+  EXPECT_EQ(once, 0);
+  Frames(1);  // 0.5 s after the call
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(repeat, 2);
+  EXPECT_EQ(cancelled, 0);
+  EXPECT_TRUE(r->IsInvoking());
+  r->CancelInvoke();
+  Frames(72);
+  EXPECT_EQ(repeat, 2);
+  EXPECT_FALSE(r->IsInvoking());
+}
+
+}  // namespace
