@@ -1,0 +1,44 @@
+#pragma once
+// Achievements: unlock by API name, fire and forget. Unlocks are kept in a small local store,
+// rw::paths::DataFolder() + "/achievements.txt" (one name a line), replaced atomically on every
+// new unlock, so they survive a restart. A platform achievement service, where a backend has
+// one, is told as well; the result is never reported back.
+//
+//   world.system<Achievements>().Unlock("rapDance");
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/world.h"
+
+namespace rw {
+
+class Achievements final : public WorldSystem {
+ public:
+  explicit Achievements(World& world);
+
+  // A name is 1 to 64 ASCII letters and digits; anything else is logged and ignored. An unlock
+  // already held does nothing more.
+  void Unlock(std::string_view apiName);
+  bool IsUnlocked(std::string_view apiName) const;
+  const std::vector<std::string>& unlocked() const { return unlocked_; }
+
+  static bool IsValidName(std::string_view apiName);
+  // The store's path.
+  static std::string StorePath();
+
+  // A backend's platform service, told of each new unlock.
+  using Forwarder = std::function<void(const std::string& apiName)>;
+  void setForwarder(Forwarder f) { forwarder_ = std::move(f); }
+
+ private:
+  void Load();
+  bool Save() const;
+
+  std::vector<std::string> unlocked_;
+  Forwarder forwarder_;
+};
+
+}  // namespace rw

@@ -1,0 +1,48 @@
+#pragma once
+// Camera image effects: a behaviour on a camera's object that redraws the camera's finished
+// image. A backend that renders the camera calls OnRenderImage on every enabled image effect of
+// the camera's object, each frame, with the image so far and the image to write; the effect
+// draws `source` into `destination`, usually through a material (Blit).
+//
+// Headless, and on a device that cannot run them, SupportsImageEffects is false and no
+// OnRenderImage call ever comes; an effect that needs them disables itself when it starts.
+
+#include <cstdint>
+
+#include "platform/core/object.h"
+
+namespace rw {
+
+class World;
+class Material;
+
+// A backend's image: its size and the backend's own handle for it.
+struct RenderImage {
+  int width = 0;
+  int height = 0;
+  uint64_t handle = 0;
+};
+
+// What a drawing backend installs in the media system to run image effects.
+class ImageEffectBackend {
+ public:
+  virtual ~ImageEffectBackend() = default;
+  virtual bool SupportsImageEffects() const = 0;
+  // Draws source into destination through the material's shader and parameters (source bound
+  // as its main texture), or copies it unchanged when material is null.
+  virtual void Blit(const RenderImage& source, RenderImage& destination,
+                    const Material* material) = 0;
+};
+
+bool SupportsImageEffects(World& world);
+// Forwards to the installed backend; without one (headless) it does nothing.
+void Blit(World& world, const RenderImage& source, RenderImage& destination,
+          const Material* material = nullptr);
+
+class ImageEffect : public Behaviour {
+ public:
+  // The default copies the image unchanged.
+  virtual void OnRenderImage(RenderImage& source, RenderImage& destination);
+};
+
+}  // namespace rw

@@ -1,0 +1,126 @@
+#pragma once
+// The media system: advances the presentation state once a frame and keeps registries of the
+// live components, so a backend walks them instead of searching the scene.
+//
+// In AfterUpdate (after the frame updates, before the late updates), in this order:
+//   timelines   scaled time   (their items may start sounds and animation states)
+//   animators   scaled time
+//   sound       unscaled time (the time scale never touches sound)
+//   particles   scaled time
+//   video       unscaled time
+//   typewriters scaled time
+// Components register when created and leave when destroyed; the lists are in creation order
+// and never hold nulls outside AfterUpdate. Registering may allocate; a warm frame does not.
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/world.h"
+
+namespace rw {
+
+class SoundSource;
+class Animator;
+class TimelinePlayer;
+class ParticleSystem;
+class VideoPlayer;
+class TypewriterText;
+class Renderer;
+class SpriteRenderer;
+class TextLabel;
+class Light;
+class ImageEffectBackend;
+
+// Creation-ordered list that tolerates removal while it is being walked.
+template <class T>
+class ComponentRegistry {
+ public:
+  void Add(T* c) { items_.push_back(c); }
+  void Remove(T* c) {
+    for (auto& slot : items_)
+      if (slot == c) {
+        slot = nullptr;
+        holes_ = true;
+      }
+    if (walking_ == 0) Compact();
+  }
+  template <class Fn>
+  void ForEach(Fn&& fn) {
+    ++walking_;
+    for (size_t i = 0; i < items_.size(); ++i)
+      if (T* c = items_[i]) fn(*c);
+    if (--walking_ == 0) Compact();
+  }
+  const std::vector<T*>& items() const { return items_; }
+
+ private:
+  void Compact() {
+    if (!holes_) return;
+    std::erase(items_, nullptr);
+    holes_ = false;
+  }
+  std::vector<T*> items_;
+  int walking_ = 0;
+  bool holes_ = false;
+};
+
+class MediaSystem final : public WorldSystem {
+ public:
+  explicit MediaSystem(World& world);
+  ~MediaSystem() override;
+
+  int order() const override { return 100; }
+  void AfterUpdate(World& world) override;
+
+  ComponentRegistry<SoundSource>& soundSources() { return sources_; }
+  ComponentRegistry<Animator>& animators() { return animators_; }
+  ComponentRegistry<TimelinePlayer>& timelines() { return timelines_; }
+  ComponentRegistry<ParticleSystem>& particleSystems() { return particles_; }
+  ComponentRegistry<VideoPlayer>& videoPlayers() { return videos_; }
+  ComponentRegistry<TypewriterText>& typewriters() { return typewriters_; }
+  ComponentRegistry<Renderer>& renderers() { return renderers_; }
+  ComponentRegistry<SpriteRenderer>& spriteRenderers() { return sprites_; }
+  ComponentRegistry<TextLabel>& textLabels() { return labels_; }
+  ComponentRegistry<Light>& lights() { return lights_; }
+
+  // The drawing backend's image-effect runner; null headless. Not owned.
+  void setImageEffectBackend(ImageEffectBackend* backend) { imageEffects_ = backend; }
+  ImageEffectBackend* imageEffectBackend() const { return imageEffects_; }
+
+  // What opening a video file learnt about it. A file that opened is probed once and
+  // remembered; a failure is tried again on the next open (the file may appear).
+  struct VideoInfo {
+    bool ok = false;
+    std::string error;
+    double durationSeconds = 0;
+    int width = 0, height = 0;
+  };
+  VideoInfo ProbeVideo(const std::string& fullPath);
+  // True the first time a path fails in this world, so a game that keeps retrying a missing
+  // file logs it once.
+  bool FirstVideoFailure(const std::string& fullPath);
+
+  // Seeds for particle systems, one per system in creation order, so effects are repeatable
+  // and never draw from the world's generator (which game rules own).
+  uint64_t NextParticleSeed() { return ++particleSeeds_; }
+
+ private:
+  ComponentRegistry<SoundSource> sources_;
+  ComponentRegistry<Animator> animators_;
+  ComponentRegistry<TimelinePlayer> timelines_;
+  ComponentRegistry<ParticleSystem> particles_;
+  ComponentRegistry<VideoPlayer> videos_;
+  ComponentRegistry<TypewriterText> typewriters_;
+  ComponentRegistry<Renderer> renderers_;
+  ComponentRegistry<SpriteRenderer> sprites_;
+  ComponentRegistry<TextLabel> labels_;
+  ComponentRegistry<Light> lights_;
+  ImageEffectBackend* imageEffects_ = nullptr;
+  std::unordered_map<std::string, VideoInfo> videoInfo_;
+  std::unordered_set<std::string> reportedFailures_;
+  uint64_t particleSeeds_ = 0;
+};
+
+}  // namespace rw

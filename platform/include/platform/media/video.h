@@ -1,0 +1,103 @@
+#pragma once
+// Video players: open an MP4 (or any file FFmpeg reads) under the streaming assets folder and
+// play it on a surface.
+//
+// Opening reads the file's real duration (and picture size) with FFmpeg; playback then runs in
+// unscaled time like sound and finishes once that duration has passed. Headless that is the
+// whole of it; the desktop backend decodes the frame at time() from fullPath() into surface()
+// and shows it on targetRenderer.
+//
+// isFinished() is false while nothing is open, false again right after a file opens, and true
+// once playback has reached the end (it stays true until the next Open, Play, Stop or Close).
+// A file that is missing, unreadable or outside the streaming assets folder is logged as an
+// error naming the path, and the player reports finished at once: a game that waits for the
+// end of a video goes on instead of waiting for ever.
+//
+//   Play   starts or resumes; a finished player starts again from the beginning; a closed one
+//          opens `file` (the video the scene data gives it) and plays that
+//   Pause  holds the current picture
+//   Stop   stops and rewinds to the beginning (not finished)
+//   Close  forgets the file (not finished)
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace rw {
+
+class Renderer;
+class Texture;
+
+enum class VideoState : uint8_t { Closed, Stopped, Playing, Paused, Finished };
+
+class VideoPlayer final : public Component {
+ public:
+  VideoPlayer() = default;
+
+  // The file scene data sets, relative to the streaming assets folder; Play on a closed player
+  // opens it.
+  std::string file;
+
+  // `relativePath` is relative to rw::paths::StreamingAssetsFolder(), with "/" separators and
+  // no ".." (e.g. "OrvexVids/Trial1.mp4"). Returns false (logged) when the file cannot be used.
+  bool Open(std::string_view relativePath, bool autoPlay = true);
+  void Play();
+  void Pause();
+  void Stop();
+  void Close();
+
+  VideoState state() const { return state_; }
+  bool isOpen() const { return state_ != VideoState::Closed; }
+  bool isPlaying() const { return state_ == VideoState::Playing; }
+  bool isFinished() const { return state_ == VideoState::Finished; }
+  // The last Open failed; error() says why.
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  // The opened file, as given and as a full path (empty when closed).
+  const std::string& relativePath() const { return relativePath_; }
+  const std::string& fullPath() const { return fullPath_; }
+  // Seconds of playback and of the file.
+  double time() const;
+  int64_t timeTicks() const { return timeTicks_; }
+  double duration() const;
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Counts Opens, so a backend knows when to open its decoder again.
+  uint32_t openSerial() const { return openSerial_; }
+
+  // Where the pictures go: the renderer shows the video in place of its material's texture
+  // while a file is open, and the surface texture (sized like the file) holds the frames for
+  // any material that uses it.
+  Ref<Renderer> targetRenderer;
+  const std::shared_ptr<Texture>& surface();
+
+  void Advance(int64_t nowTicks);
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+
+ private:
+  void Fail(std::string message);
+  int64_t Now() const;
+
+  std::string relativePath_;
+  std::string fullPath_;
+  std::string error_;
+  std::shared_ptr<Texture> surface_;
+  VideoState state_ = VideoState::Closed;
+  int64_t timeTicks_ = 0;
+  int64_t durationTicks_ = 0;
+  int64_t anchorTicks_ = 0;
+  int width_ = 0, height_ = 0;
+  uint32_t openSerial_ = 0;
+  bool registered_ = false;
+};
+
+}  // namespace rw

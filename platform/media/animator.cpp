@@ -1,0 +1,171 @@
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/media/animation.h"
+#include "platform/media/media_system.h"
+
+namespace rw {
+
+namespace {
+const std::string kNoState;
+// A chain of zero-length states could switch for ever; a frame takes at most this many steps.
+constexpr int kMaxTransitionsPerAdvance = 8;
+}  // namespace
+
+int64_t Animator::Now() const {
+  return world().time().timeTicks;
+}
+
+void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
+  controller_ = std::move(controller);
+  bools_.clear();
+  state_ = -1;
+  if (!controller_) return;
+  for (const auto& b : controller_->bools())
+    bools_.push_back(b.second ? 1 : 0);
+  if (!controller_->states().empty()) Enter(controller_->defaultState(), 0);
+  anchorTicks_ = Now();
+}
+
+void Animator::Enter(int state, int64_t startTicks) {
+  state_ = state;
+  stateTicks_ = startTicks;
+  endReported_ = false;
+}
+
+void Animator::Play(std::string_view stateName) {
+  const int s = controller_ ? controller_->FindState(stateName) : -1;
+  if (s < 0) {
+    LogWarning("Animator on ", sceneObject().path(), " has no state '", stateName, "'");
+    return;
+  }
+  Play(s);
+}
+
+void Animator::Play(int stateIndex) {
+  if (!controller_ || stateIndex < 0 ||
+      stateIndex >= static_cast<int>(controller_->states().size()))
+    return;
+  Enter(stateIndex, 0);
+  anchorTicks_ = Now();
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+  const int p = controller_ ? controller_->FindBool(name) : -1;
+  if (p < 0) {
+    LogWarning("Animator on ", sceneObject().path(), " has no parameter '", name, "'");
+    return;
+  }
+  SetBool(p, value);
+}
+
+bool Animator::GetBool(std::string_view name) const {
+  const int p = controller_ ? controller_->FindBool(name) : -1;
+  if (p < 0) {
+    LogWarning("Animator on ", sceneObject().path(), " has no parameter '", name, "'");
+    return false;
+  }
+  return GetBool(p);
+}
+
+void Animator::SetBool(int parameter, bool value) {
+  if (parameter >= 0 && parameter < static_cast<int>(bools_.size()))
+    bools_[static_cast<size_t>(parameter)] = value ? 1 : 0;
+}
+
+bool Animator::GetBool(int parameter) const {
+  return parameter >= 0 && parameter < static_cast<int>(bools_.size()) &&
+         bools_[static_cast<size_t>(parameter)] != 0;
+}
+
+const std::string& Animator::currentStateName() const {
+  return state_ >= 0 ? controller_->states()[static_cast<size_t>(state_)].name : kNoState;
+}
+
+float Animator::currentStateLength() const {
+  if (state_ < 0) return 0;
+  return static_cast<float>(
+      TicksToSeconds(controller_->states()[static_cast<size_t>(state_)].lengthTicks));
+}
+
+bool Animator::IsInState(std::string_view name) const {
+  return state_ >= 0 && currentStateName() == name;
+}
+
+float Animator::normalizedTime() const {
+  if (state_ < 0) return 0;
+  const int64_t length = controller_->states()[static_cast<size_t>(state_)].lengthTicks;
+  if (length <= 0) return 1;
+  return static_cast<float>(static_cast<double>(stateTicks_) / static_cast<double>(length));
+}
+
+float Animator::stateProgress() const {
+  if (state_ < 0) return 0;
+  const auto& s = controller_->states()[static_cast<size_t>(state_)];
+  if (s.lengthTicks <= 0) return 1;
+  if (s.loop)
+    return static_cast<float>(static_cast<double>(stateTicks_ % s.lengthTicks) /
+                              static_cast<double>(s.lengthTicks));
+  if (stateTicks_ >= s.lengthTicks) return 1;
+  return static_cast<float>(static_cast<double>(stateTicks_) / static_cast<double>(s.lengthTicks));
+}
+
+bool Animator::stateEnded() const {
+  if (state_ < 0) return false;
+  const auto& s = controller_->states()[static_cast<size_t>(state_)];
+  return !s.loop && stateTicks_ >= s.lengthTicks;
+}
+
+bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
+  for (const auto& c : t.conditions)
+    if (GetBool(c.parameter) != c.value) return false;
+  return true;
+}
+
+void Animator::Advance(int64_t nowTicks) {
+  const int64_t delta = nowTicks - anchorTicks_;
+  anchorTicks_ = nowTicks;
+  if (state_ < 0 || !isActiveAndEnabled()) return;
+  stateTicks_ += delta;
+
+  for (int step = 0; step < kMaxTransitionsPerAdvance; ++step) {
+    const auto& s = controller_->states()[static_cast<size_t>(state_)];
+    const bool atEnd = stateTicks_ >= s.lengthTicks;
+    if (atEnd && !s.loop && !endReported_) {
+      endReported_ = true;
+      const int ended = state_;
+      if (onStateEnd) onStateEnd(*this, ended);
+      // The callback may have played another state.
+      if (state_ != ended || !controller_) return;
+    }
+    const AnimatorController::Transition* taken = nullptr;
+    for (const auto& t : controller_->transitions()) {
+      if (t.from != state_ && !(t.from < 0 && t.to != state_)) continue;
+      if (t.onStateEnd && !atEnd) continue;
+      if (!ConditionsHold(t)) continue;
+      taken = &t;
+      break;
+    }
+    if (!taken) return;
+    // Leaving at the end keeps the time past the end, so a chain of states stays exact.
+    const int64_t carry = taken->onStateEnd && !s.loop ? stateTicks_ - s.lengthTicks : 0;
+    Enter(taken->to, carry);
+  }
+}
+
+void Animator::OnCreate() {
+  world().system<MediaSystem>().animators().Add(this);
+  registered_ = true;
+}
+
+void Animator::OnEnable() {
+  anchorTicks_ = Now();
+}
+
+void Animator::OnDestroy() {
+  if (!registered_) return;
+  if (auto* media = world().findSystem<MediaSystem>()) media->animators().Remove(this);
+  registered_ = false;
+}
+
+}  // namespace rw
