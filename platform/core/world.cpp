@@ -497,6 +497,7 @@ void World::AdvanceBackgroundLoads() {
     ReplaceScene(op->sceneName);
     op->progress = 1;
     op->isDone = true;
+    if (op->completed) op->completed();
     return;
   }
   for (auto& l : asyncLoads_) l->progress = std::min(0.9f, l->progress + 0.3f);

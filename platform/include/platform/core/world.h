@@ -57,6 +57,9 @@ struct AsyncLoad {
   bool isDone = false;
   bool allowSceneActivation = true;
   int priority = 0;  // background loading priority; loads are not threaded, so it has no effect
+  // Called once the new scene has replaced the old one (after its OnCreate/OnEnable, before its
+  // OnStart). The caller that started the load is usually gone by then, so it must not capture it.
+  std::function<void()> completed;
 };
 
 using SceneBuilder = std::function<void(World&)>;

@@ -1,0 +1,70 @@
+#pragma once
+// The progress store: task flags, collectible trackers, high scores, the arcade volume, the scene
+// to resume and the scene the loading scene loads next. One instance lives for the whole run; a
+// scene may carry its own copy so it can be started directly, and the first copy wins.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/core/world.h"
+
+class HintSystem : public rw::Behaviour {
+ public:
+  static constexpr int kTaskCount = 22;
+  static constexpr int kPieceCount = 43;
+  static constexpr int kTapeCount = 6;
+  static constexpr int kHatCount = 3;
+
+  // The one live instance; null until the first store is created.
+  static rw::Ref<HintSystem> hintSystem;
+
+  std::string deviceType;  // the headset's model name, read at creation
+  bool isOculus = false;   // deviceType contains "Oculus" or "oculus"
+  std::string sceneAtQuit = "None";
+  bool gameComplete = false;
+  int32_t hintTracker = 0;
+  std::array<bool, kTaskCount> taskComplete{};
+  std::array<bool, kPieceCount> pieceTracker{};
+  std::array<bool, kTapeCount> tapeTracker{};
+  // 0 "DetectiveHat", 1 "KidHat", 2 "HockeyHelmet"
+  std::array<bool, kHatCount> hatTracker{};
+  bool foundLastHint = false;
+  int32_t littleBHighScore = 0;
+  // Appended to the data folder to form the save path; each title tape names its own file.
+  std::string saveFileName = "/playerInfo.dat";
+  bool messageFromOrvex = false;
+  std::array<int32_t, 2> gameHighScores{0, 10};  // [0] pinball, [1] basketball
+  float arcadeVolume = 0.1f;
+  float versionNumber = 1.2f;
+  std::string nextScene;
+
+  // Writes the whole record, with the active scene as the resume point, replacing the file
+  // atomically. False (and a log line) when it could not be written; the old file is intact.
+  bool Save();
+  // Reads the save file, or applies the fresh-start values when there is none. A file that cannot
+  // be read is logged, set aside under a new name and treated as no file. Never writes a save.
+  void Load();
+  // Load, then a tape with no game started (or saved on a title scene) resumes in "OfficeStart".
+  void LoadUpTheGame();
+  // New-game values, saved at once (erasing a tape).
+  void Reset();
+  // Leaves in hintTracker the index of the hint to give: the first clear flag, 21 when all are
+  // set, never more than 1 in "OfficeStart".
+  void CheckTasksComplete();
+  // Leaves in hintTracker the number of set flags among 0 to 6.
+  void GetTasksComplete();
+  bool AllPiecesInCheck() const;
+  bool AllTapesPlayedCheck() const;  // entries 0 to 3 only
+  bool AllHatsWornCheck() const;
+
+  // Runs before everything that reads the store while it is created.
+  int executionOrder() const override { return -1000; }
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+
+ private:
+  void ApplyFreshStart();
+};
