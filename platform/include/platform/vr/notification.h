@@ -9,6 +9,7 @@
 // without being called, so a destroyed behaviour that forgot to unsubscribe is never called.
 
 #include <cstddef>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,7 @@ class Notification {
   // Unknown ids (and 0) are ignored.
   void Unsubscribe(int id) {
     if (id == 0) return;
-    for (Entry* list : {&entries_, &added_}) {
+    for (std::vector<Entry>* list : {&entries_, &added_}) {
       for (Entry& e : *list) {
         if (e.id != id) continue;
         e.id = 0;
