@@ -4,9 +4,10 @@
 // that announce their changes. `world.system<rw::vr::VrDevice>()`.
 //
 // In the Input phase of every frame (step 1) the device applies the latest TrackedInputFrame a
-// backend submitted, in this order: controller and keyboard state (VrInput), the application's
-// recentre request or the runtime's recentre, focus and headset changes with their
-// notifications, then every enabled CameraRig's anchors and its anchors-updated notification.
+// backend submitted, in this order: controller and keyboard state (VrInput); the application's
+// recentre request or the runtime's recentre; head and hand poses; headset, VR-focus and
+// input-focus changes with their notifications, then `recentered` if a recentre happened;
+// then every enabled CameraRig's anchors and its anchors-updated notification.
 // A listener therefore already sees this frame's input and poses.
 //
 // Before any frame is submitted the headset counts as worn, visible and focused, with both
