@@ -128,6 +128,7 @@ void TypewriterText::OnEnable() {
   anchorTicks_ = Now();
   cursorShown_ = cursorEnabled;
   buffer_.reserve(target_.size() + 1);
+  if (TextLabel* l = Label()) l->reserve(target_.size() + 1);
   Refresh();
 }
 

@@ -33,6 +33,9 @@ class TextLabel final : public Component {
   // Reuses the label's buffer, so rewriting a label of the same or a shorter length allocates
   // nothing.
   void setText(std::string_view text);
+  // Room for a text of this many bytes, so writers that grow a text step by step (the
+  // typewriter) allocate once.
+  void reserve(size_t bytes) { text_.reserve(bytes); }
   // Bumped whenever the text changes, so a backend lays it out again only then.
   uint32_t version() const { return version_; }
 

@@ -13,10 +13,11 @@
 // then switch-ons, then the other items in the order they were added.
 //
 // A player advances in scaled time once a frame (after the frame updates), so a time scale of 0
-// freezes it. Every item whose time has come runs in that advance, also when a long frame skips
-// over a whole activation clip (it is switched on and off again). An item may pause, stop or
-// restart its own timeline (a cue that pauses the story): the advance stops right there, the
-// player's time stays at that item, and later items wait for the resume.
+// freezes it; a disabled player, or one on an inactive object, holds its place. Every item whose
+// time has come runs in that advance, also when a long frame skips over a whole activation clip (it
+// is switched on and off again). An item may pause, stop or restart its own timeline (a cue that
+// pauses the story): the advance stops right there, the player's time stays at that item, and later
+// items wait for the resume.
 //
 // Calls:
 //   Play    stopped: plays from the start; paused: resumes; playing: nothing
