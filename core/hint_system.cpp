@@ -60,19 +60,24 @@ bool HintSystem::Save() {
   return true;
 }
 
+void HintSystem::Apply(const ser::ProgressRecord& r) {
+  sceneAtQuit = r.sceneAtQuit;
+  gameComplete = r.gameComplete;
+  taskComplete = r.taskComplete;
+  gameHighScores = r.gameHighScores ? *r.gameHighScores : std::array<int32_t, 2>{0, 0};
+  hintTracker = r.hintTracker;
+  littleBHighScore = r.littleBHighScore;
+  pieceTracker = r.pieceTracker;
+  tapeTracker = r.tapeTracker;
+  hatTracker = r.hatTracker;
+  messageFromOrvex = r.messageFromOrvex;
+  versionNumber = r.versionNumber;
+  arcadeVolume = r.arcadeVolume;
+}
+
+// A default record holds exactly the fresh-start values of a new game.
 void HintSystem::ApplyFreshStart() {
-  taskComplete.fill(false);
-  gameHighScores = {0, 10};
-  messageFromOrvex = false;
-  gameComplete = false;
-  arcadeVolume = 0.1f;
-  versionNumber = 1.2f;
-  sceneAtQuit = "None";
-  hintTracker = 0;
-  littleBHighScore = 0;
-  pieceTracker.fill(false);
-  tapeTracker.fill(false);
-  hatTracker.fill(false);
+  Apply(ser::ProgressRecord{});
 }
 
 void HintSystem::Load() {
@@ -98,19 +103,7 @@ void HintSystem::Load() {
     ApplyFreshStart();
     return;
   }
-  const ser::ProgressRecord& r = loaded.value();
-  sceneAtQuit = r.sceneAtQuit;
-  gameComplete = r.gameComplete;
-  taskComplete = r.taskComplete;
-  gameHighScores = r.gameHighScores ? *r.gameHighScores : std::array<int32_t, 2>{0, 0};
-  hintTracker = r.hintTracker;
-  littleBHighScore = r.littleBHighScore;
-  pieceTracker = r.pieceTracker;
-  tapeTracker = r.tapeTracker;
-  hatTracker = r.hatTracker;
-  messageFromOrvex = r.messageFromOrvex;
-  versionNumber = r.versionNumber;
-  arcadeVolume = r.arcadeVolume;
+  Apply(loaded.value());
   if (versionNumber == 0.0f) {
     arcadeVolume = 0.1f;
     versionNumber = 1.2f;
@@ -124,18 +117,8 @@ void HintSystem::LoadUpTheGame() {
 }
 
 void HintSystem::Reset() {
-  gameHighScores = {0, 10};
-  taskComplete.fill(false);
-  messageFromOrvex = false;
-  arcadeVolume = 0.1f;
-  versionNumber = 1.2f;
-  sceneAtQuit = "None";
-  hintTracker = 0;
-  littleBHighScore = 0;
-  pieceTracker.fill(false);
-  tapeTracker.fill(false);
-  hatTracker.fill(false);
-  gameComplete = false;
+  // New-game values are the fresh-start ones; a reset also writes them.
+  ApplyFreshStart();
   Save();
 }
 

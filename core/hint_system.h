@@ -9,6 +9,10 @@
 
 #include "platform/core/world.h"
 
+namespace rw::serialization {
+struct ProgressRecord;
+}
+
 class HintSystem : public rw::Behaviour {
  public:
   static constexpr int kTaskCount = 22;
@@ -66,5 +70,6 @@ class HintSystem : public rw::Behaviour {
   void OnStart() override;
 
  private:
+  void Apply(const rw::serialization::ProgressRecord& record);
   void ApplyFreshStart();
 };

@@ -20,16 +20,20 @@ void LocomotionManager::OnCreate() {
   }
 }
 
+void LocomotionManager::Apply(const ser::ComfortRecord& r) {
+  arcadeVolume = r.arcadeVolume;
+  versionNumber = r.versionNumber;
+  smoothLocomotion = r.smoothLocomotion;
+  smoothLeft = r.smoothLeft;
+  maxTurnSpeed = r.maxTurnSpeed;
+  maxLocoSpeed = r.maxLocoSpeed;
+  snapDegrees = r.snapDegrees;
+  smoothTurning = r.smoothTurning;
+}
+
+// A default record holds exactly the fresh-start values.
 void LocomotionManager::ApplyFreshStart() {
-  const ser::ComfortRecord fresh;
-  arcadeVolume = fresh.arcadeVolume;
-  versionNumber = fresh.versionNumber;
-  smoothLocomotion = fresh.smoothLocomotion;
-  smoothLeft = fresh.smoothLeft;
-  smoothTurning = fresh.smoothTurning;
-  maxTurnSpeed = fresh.maxTurnSpeed;
-  maxLocoSpeed = fresh.maxLocoSpeed;
-  snapDegrees = fresh.snapDegrees;
+  Apply(ser::ComfortRecord{});
 }
 
 void LocomotionManager::Load() {
@@ -50,15 +54,7 @@ void LocomotionManager::Load() {
     ApplyFreshStart();
     return;
   }
-  const ser::ComfortRecord& r = loaded.value();
-  arcadeVolume = r.arcadeVolume;
-  versionNumber = r.versionNumber;
-  smoothLocomotion = r.smoothLocomotion;
-  smoothLeft = r.smoothLeft;
-  maxTurnSpeed = r.maxTurnSpeed;
-  maxLocoSpeed = r.maxLocoSpeed;
-  snapDegrees = r.snapDegrees;
-  smoothTurning = r.smoothTurning;
+  Apply(loaded.value());
 }
 
 bool LocomotionManager::Save() {

@@ -6,6 +6,10 @@
 
 #include "platform/core/world.h"
 
+namespace rw::serialization {
+struct ComfortRecord;
+}
+
 class LocomotionManager : public rw::Behaviour {
  public:
   // The one live instance; null until the first store is created.
@@ -33,5 +37,6 @@ class LocomotionManager : public rw::Behaviour {
   void OnCreate() override;
 
  private:
+  void Apply(const rw::serialization::ComfortRecord& record);
   void ApplyFreshStart();
 };
