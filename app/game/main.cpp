@@ -8,6 +8,9 @@
 
 #include "launch_options.h"
 #include "platform/backends/headless.h"
+#ifdef REWIND_HAVE_DESKTOP
+#include "platform/backends/desktop.h"
+#endif
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/world.h"
@@ -25,7 +28,8 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
   std::string error;
-  const auto options = app::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  const auto options =
+      app::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
     std::fprintf(stderr, "rewind: %s\n%s", error.c_str(), app::LaunchUsage());
     return 2;
@@ -45,16 +49,57 @@ int main(int argc, char** argv) {
   }
 
   app::Mode mode = options->mode;
-  if (mode == app::Mode::Auto) mode = HasDisplay() ? app::Mode::Desktop : app::Mode::Headless;
+  // A picture needs the renderer: a screenshot asks for the window even without a display
+  // (SDL then draws offscreen).
+  if (mode == app::Mode::Auto)
+    mode = HasDisplay() || !options->screenshot.empty() ? app::Mode::Desktop : app::Mode::Headless;
+  if (mode == app::Mode::Headless && !options->screenshot.empty()) {
+    std::fprintf(stderr, "rewind: --screenshot needs the desktop window, not --headless\n");
+    return 2;
+  }
+#ifndef REWIND_HAVE_DESKTOP
   if (mode == app::Mode::Desktop) {
-    rw::LogWarning("The desktop window is not available in this build; running headless");
+    if (options->mode == app::Mode::Desktop || !options->screenshot.empty()) {
+      std::fprintf(stderr, "rewind: this build has no desktop window (REWIND_DESKTOP is off)\n");
+      return 1;
+    }
     mode = app::Mode::Headless;
   }
-  if (options->mode == app::Mode::Auto && !HasDisplay())
+#endif
+  if (options->mode == app::Mode::Auto && mode == app::Mode::Headless)
     rw::Log("No display found: running headless");
 
   rw::Log("Data folder: ", rw::paths::DataFolder());
   world.LoadSceneNow(first);
+
+#ifdef REWIND_HAVE_DESKTOP
+  if (mode == app::Mode::Desktop) {
+    rw::DesktopOptions desktop;
+    desktop.seconds = options->seconds;
+    if (!options->screenshot.empty()) {
+      // Repeatable pictures: a fixed frame time, no waiting for the display.
+      desktop.screenshotPath = options->screenshot;
+      desktop.frames = options->frames;
+      desktop.fixedFrameSeconds = 1.0 / 72.0;
+      desktop.vsync = false;
+    }
+    const rw::DesktopRunResult r = rw::RunDesktop(world, desktop);
+    if (r.opened) {
+      rw::Log("Ran ", r.frames, " frames in the desktop window");
+      if (!options->screenshot.empty() && !r.screenshotSaved) {
+        std::fprintf(stderr, "rewind: the screenshot was not saved: %s\n", r.error.c_str());
+        return 1;
+      }
+      return 0;
+    }
+    if (options->mode == app::Mode::Desktop || !options->screenshot.empty()) {
+      std::fprintf(stderr, "rewind: cannot open the desktop window: %s\n", r.error.c_str());
+      return 1;
+    }
+    rw::LogWarning("Cannot open the desktop window (", r.error, "); running headless");
+  }
+#endif
+
   rw::HeadlessOptions run;
   run.seconds = options->seconds;
   const int64_t frames = rw::RunHeadless(world, run);

@@ -1,0 +1,517 @@
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <thread>
+
+#include "audio_output.h"
+#include "headset_simulator.h"
+#include "overlay_renderer.h"
+#include "platform/backends/desktop.h"
+#include "platform/core/log.h"
+#include "platform/interaction/screen_fader.h"
+#include "platform/media/media_system.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/vr/camera_rig.h"
+#include "platform/vr/haptics.h"
+#include "platform/vr/vr_device.h"
+#include "post_process.h"
+#include "scene_pick.h"
+#include "scene_renderer.h"
+#include "sdl_input.h"
+#include "video_decoders.h"
+
+namespace rw {
+
+namespace {
+
+using desktop::HeadsetSimulator;
+
+constexpr const char* kPointerName = "PointerCollider(Clone)";
+constexpr const char* kModelName = "Desktop Simulator";
+// Scene lookups that found nothing are retried this often, not every frame.
+constexpr int64_t kLookupRetryFrames = 30;
+
+double Now() {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+Transform* FindNamed(Transform& root, const char* name) {
+  if (root.sceneObject().name() == name) return &root;
+  for (Transform* child : root.children())
+    if (Transform* found = FindNamed(*child, name)) return found;
+  return nullptr;
+}
+
+// Submits the simulated headset's frame in the Input phase, before the device applies it, so
+// it wins over any other source that submitted earlier in the frame.
+class DesktopInputSystem final : public WorldSystem {
+ public:
+  explicit DesktopInputSystem(World& world) : device_(world.system<vr::VrDevice>()) {}
+  int order() const override { return vr::kVrBackendOrder; }
+  void Input(World&) override {
+    if (frame_) device_.Submit(*frame_);
+  }
+  void setFrame(const vr::TrackedInputFrame* frame) { frame_ = frame; }
+
+ private:
+  vr::VrDevice& device_;
+  const vr::TrackedInputFrame* frame_ = nullptr;
+};
+
+static_assert(desktop::AudioOutput::kLoopbackRate == DesktopBackend::kLoopbackSampleRate);
+
+}  // namespace
+
+Color Screenshot::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
+  const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+  return Color::FromBytes(p[0], p[1], p[2], p[3]);
+}
+
+bool SavePng(const Screenshot& shot, const std::string& path, std::string& error) {
+  if (shot.empty()) {
+    error = "there is no picture to save";
+    return false;
+  }
+  if (!stbi_write_png(path.c_str(), shot.width, shot.height, 4, shot.rgba.data(), shot.width * 4)) {
+    error = "cannot write \"" + path + "\"";
+    return false;
+  }
+  return true;
+}
+
+struct DesktopBackend::Impl final : desktop::PokeProbe {
+  World& world;
+  DesktopOptions options;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  Uint32 sdlSystems = 0;
+  bool open = false;
+  bool closed = false;
+  bool vsyncActive = false;
+  bool simulatorReset = false;
+  std::string rendererName;
+
+  DesktopControls controls;
+  desktop::SdlInput input;
+  HeadsetSimulator simulator;
+  std::unique_ptr<desktop::VideoDecoders> videos = std::make_unique<desktop::VideoDecoders>();
+  std::unique_ptr<desktop::SceneRenderer> scene;
+  std::unique_ptr<desktop::PostProcess> post;
+  std::unique_ptr<desktop::OverlayRenderer> overlay;
+  desktop::AudioOutput audio;
+  MediaSystem* media = nullptr;
+  DesktopInputSystem* inputSystem = nullptr;
+  int sceneListener = 0;
+
+  // Scene objects the backend follows, found by kind or name and kept, not searched per frame.
+  Ref<vr::CameraRig> rig;
+  Ref<ScreenFader> fader;
+  Ref<Transform> pointers[vr::kHandCount];
+  bool sceneChanged = true;
+  int64_t nextLookupFrame = 0;
+  int64_t frameIndex = 0;
+
+  desktop::CameraView camera;
+  desktop::GloveDraw gloves[vr::kHandCount];
+  int width = 0, height = 0;
+  double simulationSeconds = 0, renderSeconds = 0;
+
+  Impl(World& w, DesktopOptions o) : world(w), options(std::move(o)) {}
+
+  ~Impl() override {
+    if (media && media->imageEffectBackend() == post.get()) media->setImageEffectBackend(nullptr);
+    if (inputSystem) inputSystem->setFrame(nullptr);
+    if (sceneListener) world.RemoveSceneLoadedListener(sceneListener);
+    // GL objects go while their context still exists.
+    overlay.reset();
+    post.reset();
+    scene.reset();
+    videos.reset();
+    input.Stop();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (sdlSystems) SDL_QuitSubSystem(sdlSystems);
+  }
+
+  bool Open(std::string& error) {
+    const Uint32 wanted = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_InitSubSystem(wanted) != 0) {
+      error = std::string("cannot start SDL's video: ") + SDL_GetError();
+      return false;
+    }
+    sdlSystems = wanted;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) sdlSystems |= SDL_INIT_GAMECONTROLLER;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene has its own depth buffer
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(options.width, 16), std::max(options.height, 16), flags);
+    if (!window) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+      error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+      return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    if (epoxy_gl_version() < 33) {
+      error = "the OpenGL driver offers version " + std::to_string(epoxy_gl_version()) +
+              ", 3.3 is needed";
+      return false;
+    }
+    vsyncActive = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    rendererName = name ? name : "?";
+
+    scene = std::make_unique<desktop::SceneRenderer>(*videos);
+    post = std::make_unique<desktop::PostProcess>();
+    overlay = std::make_unique<desktop::OverlayRenderer>();
+    if (!scene->Init(REWIND_DEFAULT_FONT, error) || !post->Init(error)) return false;
+    if (!overlay->Init()) {
+      error = "the overlay shader does not build on this OpenGL driver";
+      return false;
+    }
+    input.Start(window);
+
+    if (options.sound != DesktopOptions::Sound::Off)
+      audio.Open(options.sound == DesktopOptions::Sound::Loopback
+                     ? desktop::AudioOutput::Device::Loopback
+                     : desktop::AudioOutput::Device::Default);
+
+    media = &world.system<MediaSystem>();
+    media->setImageEffectBackend(post.get());
+    world.system<vr::VrDevice>().setModelName(kModelName);
+    inputSystem = &world.system<DesktopInputSystem>();
+    inputSystem->setFrame(&simulator.frame());
+    sceneListener =
+        world.AddSceneLoadedListener([this](const std::string&) { sceneChanged = true; });
+    UpdateViewSize();
+    // Until the mouse moves, the active (right) hand rests low on the right.
+    controls.mouse = {static_cast<float>(width) * 0.62f, static_cast<float>(height) * 0.72f};
+    Log("Desktop: ", width, "x", height, " window on \"", rendererName, "\"",
+        vsyncActive ? ", vsync on" : "");
+    open = true;
+    return true;
+  }
+
+  void UpdateViewSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    width = std::max(w, 1);
+    height = std::max(h, 1);
+  }
+
+  // ---- what the scene offers the simulator ----
+
+  void RefreshLookups() {
+    const bool complete = rig && fader && pointers[0] && pointers[1];
+    if (complete && !sceneChanged) return;
+    if (!sceneChanged && frameIndex < nextLookupFrame) return;
+    sceneChanged = false;
+    nextLookupFrame = frameIndex + kLookupRetryFrames;
+    if (!rig) rig = world.FindFirstOfKind<vr::CameraRig>();
+    if (!fader) {
+      if (rig && rig->centerEyeAnchor)
+        fader = rig->centerEyeAnchor->sceneObject().GetComponentInChildren<ScreenFader>();
+      if (!fader) fader = world.FindFirstOfKind<ScreenFader>();
+    }
+    for (int h = 0; h < vr::kHandCount; ++h)
+      if (!pointers[h] && rig)
+        if (Transform* anchor = rig->handAnchor(static_cast<vr::Hand>(h)))
+          pointers[h] = FindNamed(*anchor, kPointerName);
+  }
+
+  vr::CameraRig* ActiveRig() const {
+    vr::CameraRig* r = rig.get();
+    return r && r->isActiveAndEnabled() && r->centerEyeAnchor ? r : nullptr;
+  }
+
+  Transform* Pointer(vr::Hand hand) const {
+    Transform* p = pointers[static_cast<int>(hand)].get();
+    return p && p->sceneObject().activeInHierarchy() ? p : nullptr;
+  }
+
+  Vector3 FingertipOffset(vr::Hand hand) override {
+    vr::CameraRig* r = ActiveRig();
+    Transform* anchor = r ? r->handAnchor(hand) : nullptr;
+    Transform* pointer = Pointer(hand);
+    if (anchor && pointer && pointer->IsChildOf(anchor))
+      return anchor->InverseTransformPoint(pointer->position());
+    return desktop::DefaultFingertipOffset(hand);
+  }
+
+  bool IsHand(const Transform& t) const {
+    vr::CameraRig* r = ActiveRig();
+    if (!r) return false;
+    const Transform* left = r->leftHandAnchor.get();
+    const Transform* right = r->rightHandAnchor.get();
+    return (left && t.IsChildOf(left)) || (right && t.IsChildOf(right));
+  }
+
+  // The nearest of the physics ray (colliders, as the game's own queries see them) and the
+  // drawn shapes (renderers' boxes: what the player sees), the hands excluded from both.
+  bool Hit(Vector3 direction, Vector3& point) override {
+    const Vector3 worldDir = (camera.rotation * direction).normalized();
+    const float reach = HeadsetSimulator::kPokeMaxDistance * 4;
+    const Transform* exclude[vr::kHandCount] = {nullptr, nullptr};
+    if (vr::CameraRig* r = ActiveRig()) {
+      exclude[0] = r->leftHandAnchor.get();
+      exclude[1] = r->rightHandAnchor.get();
+    }
+    bool found = false;
+    float best = reach;
+    Vector3 bestPoint;
+    desktop::PickHit pick;
+    if (desktop::PickRenderer(*media, scene->meshes(), camera.eye, worldDir, reach, exclude,
+                              pick)) {
+      found = true;
+      best = pick.distance;
+      bestPoint = pick.point;
+    }
+    if (PhysicsWorld* physics = world.findSystem<PhysicsWorld>()) {
+      Vector3 origin = camera.eye;
+      float travelled = 0;
+      // A ray that meets a hand's own collider starts again just behind it.
+      for (int attempt = 0; attempt < 4 && travelled < best; ++attempt) {
+        RaycastHit hit;
+        if (!physics->Raycast(origin, worldDir, hit, best - travelled)) break;
+        if (hit.collider && IsHand(hit.collider->transform())) {
+          travelled += hit.distance + 0.005f;
+          origin = camera.eye + worldDir * travelled;
+          continue;
+        }
+        found = true;
+        best = travelled + hit.distance;
+        bestPoint = hit.point;
+        break;
+      }
+    }
+    if (!found) return false;
+    point = Quaternion::Inverse(camera.rotation) * (bestPoint - camera.eye);
+    return true;
+  }
+
+  // ---- the frame ----
+
+  void UpdateCamera() {
+    camera.width = width;
+    camera.height = height;
+    camera.verticalFovDegrees = options.verticalFovDegrees;
+    if (vr::CameraRig* r = ActiveRig()) {
+      camera.eye = r->centerEyeAnchor->position();
+      camera.rotation = r->centerEyeAnchor->rotation();
+    } else {
+      // Without a rig the tracking space is the world.
+      camera.eye = simulator.frame().head.position;
+      camera.rotation = simulator.frame().head.rotation;
+    }
+    camera.Update();
+  }
+
+  void UpdateGloves() {
+    vr::CameraRig* r = ActiveRig();
+    for (int h = 0; h < vr::kHandCount; ++h) {
+      const vr::Hand hand = static_cast<vr::Hand>(h);
+      desktop::GloveDraw& g = gloves[h];
+      const vr::ControllerFrame& c = simulator.frame().controller(hand);
+      g.left = hand == vr::Hand::Left;
+      g.active = simulator.activeHand() == hand;
+      g.grip = c.handTrigger;
+      g.trigger = c.indexTrigger;
+      g.thumbDown = c.buttonOne || c.buttonTwo;
+      Transform* anchor = r ? r->handAnchor(hand) : nullptr;
+      g.visible =
+          options.drawHands && (!r || (anchor && anchor->sceneObject().activeInHierarchy()));
+      if (anchor) {
+        g.position = anchor->position();
+        g.rotation = anchor->rotation();
+      } else {
+        g.position = c.pose.position;
+        g.rotation = c.pose.rotation;
+      }
+      Transform* pointer = Pointer(hand);
+      g.pointer = pointer ? pointer->position()
+                          : g.position + g.rotation * desktop::DefaultFingertipOffset(hand);
+    }
+  }
+
+  bool Frame(double frameSeconds) {
+    if (!open || closed) return false;
+    const double start = Now();
+    if (!simulatorReset) {
+      const vr::VrDevice& device = world.system<vr::VrDevice>();
+      simulator.Reset(device.trackingOriginType() == vr::TrackingOrigin::FloorLevel
+                          ? device.userProfile().eyeHeight
+                          : 0.0f);
+      simulatorReset = true;
+    }
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    UpdateViewSize();
+    const float sx = static_cast<float>(width) / static_cast<float>(std::max(windowW, 1));
+    const float sy = static_cast<float>(height) / static_cast<float>(std::max(windowH, 1));
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+      if (!input.Handle(event, controls, sx, sy)) closed = true;
+    input.ReadGamepad(controls);
+    if (closed) {
+      world.Quit();
+      return false;
+    }
+
+    RefreshLookups();
+    const HeadsetSimulator::View view{width, height, options.verticalFovDegrees};
+    simulator.Update(controls, static_cast<float>(frameSeconds), view, *this);
+    input.EndFrame(controls);
+
+    const double simStart = Now();
+    world.RunFrame(SecondsToTicks(frameSeconds));
+    simulationSeconds = Now() - simStart;
+    ++frameIndex;
+
+    const double drawStart = Now();
+    RefreshLookups();
+    UpdateCamera();
+    UpdateGloves();
+    videos->Sync(*media);
+    audio.Sync(*media, camera.eye, camera.rotation, options.fixedFrameSeconds <= 0);
+
+    post->BeginScene(width, height);
+    scene->Draw(*media, camera, gloves, vr::kHandCount);
+    vr::CameraRig* r = ActiveRig();
+    post->Finish(r ? &r->centerEyeAnchor->sceneObject() : nullptr);
+
+    desktop::OverlayState state;
+    if (ScreenFader* f = fader.get(); f && f->isActiveAndEnabled()) {
+      state.fadeAlpha = f->currentAlpha();
+      state.fadeColor = f->fadeColor;
+    }
+    state.showHint = options.showHint;
+    state.help = simulator.helpShown();
+    state.systemMenu = simulator.overlayOpen();
+    state.headsetOff = !simulator.frame().headsetMounted;
+    state.activeHand = simulator.activeHand();
+    state.gripLatched[0] = simulator.gripLatched(vr::Hand::Left);
+    state.gripLatched[1] = simulator.gripLatched(vr::Hand::Right);
+    state.gamepad = controls.gamepad.connected;
+    overlay->Draw(state, scene->font(), width, height);
+    post->Present();
+    scene->Collect();
+
+    if (vr::Haptics* haptics = world.findSystem<vr::Haptics>())
+      input.Rumble(haptics->channel(vr::Hand::Left).frameAmplitude() / 255.0f,
+                   haptics->channel(vr::Hand::Right).frameAmplitude() / 255.0f);
+    renderSeconds = Now() - drawStart;
+    SDL_GL_SwapWindow(window);
+
+    if (options.fixedFrameSeconds <= 0 && !vsyncActive && options.maxFramesPerSecond > 0) {
+      const double wait = 1.0 / options.maxFramesPerSecond - (Now() - start);
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    return !world.quitRequested();
+  }
+};
+
+DesktopBackend::DesktopBackend(World& world, DesktopOptions options)
+    : impl_(std::make_unique<Impl>(world, std::move(options))) {}
+
+DesktopBackend::~DesktopBackend() = default;
+
+bool DesktopBackend::Open(std::string& error) {
+  return impl_->Open(error);
+}
+bool DesktopBackend::isOpen() const {
+  return impl_->open && !impl_->closed;
+}
+bool DesktopBackend::Frame(double frameSeconds) {
+  return impl_->Frame(frameSeconds);
+}
+bool DesktopBackend::Capture(Screenshot& out) {
+  if (!impl_->open) return false;
+  return impl_->post->Capture(out.width, out.height, out.rgba);
+}
+int DesktopBackend::MixSound(std::span<float> stereo) {
+  return impl_->audio.Render(stereo);
+}
+int DesktopBackend::playingSounds() const {
+  return impl_->audio.playingVoices();
+}
+DesktopControls& DesktopBackend::controls() {
+  return impl_->controls;
+}
+const vr::TrackedInputFrame& DesktopBackend::simulatedFrame() const {
+  return impl_->simulator.frame();
+}
+vr::Hand DesktopBackend::activeHand() const {
+  return impl_->simulator.activeHand();
+}
+bool DesktopBackend::helpShown() const {
+  return impl_->simulator.helpShown();
+}
+int DesktopBackend::viewWidth() const {
+  return impl_->width;
+}
+int DesktopBackend::viewHeight() const {
+  return impl_->height;
+}
+const std::string& DesktopBackend::rendererName() const {
+  return impl_->rendererName;
+}
+double DesktopBackend::lastSimulationSeconds() const {
+  return impl_->simulationSeconds;
+}
+double DesktopBackend::lastRenderSeconds() const {
+  return impl_->renderSeconds;
+}
+
+DesktopRunResult RunDesktop(World& world, const DesktopOptions& options) {
+  DesktopRunResult result;
+  DesktopBackend backend(world, options);
+  if (!backend.Open(result.error)) return result;
+  result.opened = true;
+  const bool fixed = options.fixedFrameSeconds > 0;
+  const int64_t endTicks = options.seconds >= 0 ? SecondsToTicks(options.seconds) : -1;
+  int64_t elapsed = 0;
+  double last = Now();
+  double frameSeconds = fixed ? options.fixedFrameSeconds : 1.0 / 60.0;
+  for (;;) {
+    if (options.frames > 0 && result.frames >= options.frames) break;
+    if (endTicks >= 0 && elapsed >= endTicks) break;
+    const bool more = backend.Frame(frameSeconds);
+    ++result.frames;
+    elapsed += SecondsToTicks(frameSeconds);
+    if (!more) break;
+    if (!fixed) {
+      const double now = Now();
+      frameSeconds = std::clamp(now - last, 1e-4, options.maxFrameSeconds);
+      last = now;
+    }
+  }
+  if (!options.screenshotPath.empty()) {
+    Screenshot shot;
+    std::string error;
+    if (backend.Capture(shot) && SavePng(shot, options.screenshotPath, error)) {
+      result.screenshotSaved = true;
+      Log("Desktop: saved the picture to ", options.screenshotPath);
+    } else {
+      result.error = error.empty() ? "no picture was drawn" : error;
+      LogError("Desktop: ", result.error);
+    }
+  }
+  world.NotifyQuit();
+  return result;
+}
+
+}  // namespace rw

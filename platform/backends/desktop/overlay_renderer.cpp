@@ -1,0 +1,148 @@
+#include "overlay_renderer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "gl_math.h"
+#include "gl_program.h"
+#include "shaders.h"
+
+namespace rw::desktop {
+
+const std::vector<HelpLine>& HelpLines() {
+  static const std::vector<HelpLine> lines = {
+      {"Right mouse button (hold)", "look around"},
+      {"W A S D", "walk the head in the room (Shift: faster)"},
+      {"Q / E", "head down / up"},
+      {"Mouse", "moves the active hand in front of the view"},
+      {"Mouse wheel", "hand nearer / farther"},
+      {"Tab", "switch the active hand (left / right)"},
+      {"Left mouse button", "grip (hold)"},
+      {"G", "grip on / off (stays closed)"},
+      {"T", "index trigger (hold)"},
+      {"F or middle button", "poke what the cursor points at"},
+      {"1 / 2", "A / B (right controller)"},
+      {"3 / 4", "X / Y (left controller)"},
+      {"Arrow keys", "thumbstick of the active hand"},
+      {"C", "thumbstick click of the active hand"},
+      {"Gamepad", "sticks, triggers, shoulders (grip), A B X Y"},
+      {"R", "recentre the headset"},
+      {"H", "take the headset off / put it on"},
+      {"Esc or O", "system overlay (controllers paused)"},
+      {"F1", "this help"},
+  };
+  return lines;
+}
+
+OverlayRenderer::~OverlayRenderer() {
+  if (program_) glDeleteProgram(program_);
+}
+
+bool OverlayRenderer::Init() {
+  program_ = BuildProgram("overlay", shaders::kUnlitVertex, shaders::kUnlitFragment);
+  if (!program_) return false;
+  mvp_ = glGetUniformLocation(program_, "uMvp");
+  tex_ = glGetUniformLocation(program_, "uTex");
+  texMode_ = glGetUniformLocation(program_, "uTexMode");
+  tint_ = glGetUniformLocation(program_, "uTint");
+  stream_ = std::make_unique<VertexStream>();
+  return true;
+}
+
+void OverlayRenderer::Rect(float x, float y, float w, float h, const Color& c) {
+  stream_->Quad({x, y + h, 0}, {x + w, y + h, 0}, {x + w, y, 0}, {x, y, 0}, 0, 0, 0, 0, c);
+}
+
+void OverlayRenderer::Text(std::string_view text, float x, float y, float size, const Color& c) {
+  if (!font_ || !font_->loaded()) return;
+  font_->Layout(text, 0, TextAlignment::UpperLeft, glyphs_);
+  for (const GlyphQuad& q : glyphs_) {
+    // Layout is y up from the anchor; the overlay's pixels run down.
+    const float x0 = x + q.x0 * size, x1 = x + q.x1 * size;
+    const float yBottom = y - q.y0 * size, yTop = y - q.y1 * size;
+    stream_->Quad({x0, yBottom, 0}, {x1, yBottom, 0}, {x1, yTop, 0}, {x0, yTop, 0}, q.s0, q.t0,
+                  q.s1, q.t1, c);
+  }
+}
+
+void OverlayRenderer::Flush(GLuint texture, int mode) {
+  glUniform1i(texMode_, mode);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  stream_->Draw();
+}
+
+void OverlayRenderer::Draw(const OverlayState& s, const FontAtlas& font, int width, int height) {
+  font_ = &font;
+  width_ = static_cast<float>(width);
+  height_ = static_cast<float>(height);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  const Mat4 ortho = Mat4::PixelOrtho(width_, height_);
+  glUniformMatrix4fv(mvp_, 1, GL_FALSE, ortho.m);
+  glUniform1i(tex_, 0);
+  glUniform4f(tint_, 1, 1, 1, 1);
+  const GLuint atlas = font.texture();
+
+  // The fader covers the picture of the world; the simulator's own notices stay readable.
+  if (s.fadeAlpha > 0) {
+    Rect(0, 0, width_, height_,
+         {s.fadeColor.r, s.fadeColor.g, s.fadeColor.b, math::Clamp01(s.fadeAlpha)});
+    Flush(0, 0);
+  }
+
+  const float line = std::clamp(height_ / 36.0f, 12.0f, 22.0f);
+  const Color text{0.95f, 0.95f, 0.95f, 1};
+  const Color panel{0.05f, 0.06f, 0.08f, 0.78f};
+  if (s.systemMenu || s.headsetOff) {
+    const char* title = s.systemMenu ? "System overlay open: the game has lost input focus"
+                                     : "Headset off: the game has lost VR focus";
+    const char* hint = s.systemMenu ? "Esc or O to close it" : "H to put the headset back on";
+    const float w = std::min(width_ - 40, line * 30), h = line * 3.4f;
+    const float x = (width_ - w) / 2, y = height_ * 0.4f;
+    Rect(x, y, w, h, panel);
+    Flush(0, 0);
+    Text(title, x + line, y + line * 0.6f, line, text);
+    Text(hint, x + line, y + line * 1.9f, line * 0.85f, {0.75f, 0.85f, 1, 1});
+    Flush(atlas, 2);
+  }
+
+  if (s.help) {
+    const auto& lines = HelpLines();
+    const float keyColumn = line * 13;
+    const float w = std::min(width_ - 20, line * 34);
+    const float h = line * (static_cast<float>(lines.size()) * 1.25f + 3.2f);
+    const float x = 10, y = 10;
+    Rect(x, y, w, h, panel);
+    Flush(0, 0);
+    Text("Desktop controls (the simulated headset)", x + line * 0.6f, y + line * 0.5f, line * 1.1f,
+         {1, 0.9f, 0.55f, 1});
+    float ty = y + line * 2.1f;
+    for (const HelpLine& l : lines) {
+      Text(l.keys, x + line * 0.6f, ty, line, {0.7f, 0.88f, 1, 1});
+      Text(l.action, x + line * 0.6f + keyColumn, ty, line, text);
+      ty += line * 1.25f;
+    }
+    Flush(atlas, 2);
+  } else if (s.showHint) {
+    const bool left = s.activeHand == vr::Hand::Left;
+    const bool latched = s.gripLatched[left ? 0 : 1];
+    char status[96];
+    std::snprintf(status, sizeof status, "F1: controls    hand: %s%s%s", left ? "left" : "right",
+                  latched ? " (grip on)" : "", s.gamepad ? "    gamepad" : "");
+    const float size = line * 0.8f;
+    Rect(6, 6, size * 0.55f * static_cast<float>(std::strlen(status)) + size, size * 1.5f,
+         {0, 0, 0, 0.45f});
+    Flush(0, 0);
+    Text(status, 6 + size * 0.5f, 6 + size * 0.25f, size, {0.9f, 0.9f, 0.9f, 0.9f});
+    Flush(atlas, 2);
+  }
+  glDisable(GL_BLEND);
+}
+
+}  // namespace rw::desktop

@@ -1,0 +1,61 @@
+#pragma once
+// What is drawn over the finished picture: the screen fader's full-view quad, the system
+// overlay and headset-off notices, the control hint and the help panel.
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "font_atlas.h"
+#include "platform/vr/controls.h"
+#include "vertex_stream.h"
+
+namespace rw::desktop {
+
+struct OverlayState {
+  float fadeAlpha = 0;
+  Color fadeColor;
+  bool showHint = true;
+  bool help = false;
+  bool systemMenu = false;
+  bool headsetOff = false;
+  vr::Hand activeHand = vr::Hand::Right;
+  bool gripLatched[vr::kHandCount] = {false, false};
+  bool gamepad = false;
+};
+
+// The help panel's lines: a control and what it does.
+struct HelpLine {
+  const char* keys;
+  const char* action;
+};
+const std::vector<HelpLine>& HelpLines();
+
+class OverlayRenderer {
+ public:
+  OverlayRenderer() = default;
+  ~OverlayRenderer();
+  OverlayRenderer(const OverlayRenderer&) = delete;
+  OverlayRenderer& operator=(const OverlayRenderer&) = delete;
+
+  bool Init();
+  // Draws into the bound framebuffer of the given size.
+  void Draw(const OverlayState& state, const FontAtlas& font, int width, int height);
+
+ private:
+  void Rect(float x, float y, float w, float h, const Color& c);
+  // Text with its top-left corner at (x, y), `size` pixels a line.
+  void Text(std::string_view text, float x, float y, float size, const Color& c);
+  void Flush(GLuint texture, int mode);
+
+  GLuint program_ = 0;
+  GLint mvp_ = -1, tex_ = -1, texMode_ = -1, tint_ = -1;
+  const FontAtlas* font_ = nullptr;
+  std::unique_ptr<VertexStream> stream_;
+  std::vector<GlyphQuad> glyphs_;
+  float width_ = 1, height_ = 1;
+};
+
+}  // namespace rw::desktop

@@ -1,0 +1,405 @@
+#include "scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gl_program.h"
+#include "platform/media/media_system.h"
+#include "platform/media/particles.h"
+#include "platform/media/text.h"
+#include "platform/media/visuals.h"
+#include "shaders.h"
+#include "video_decoders.h"
+
+namespace rw::desktop {
+
+namespace {
+
+constexpr Color kSky{0.16f, 0.18f, 0.22f, 1};
+constexpr float kAmbient = 0.32f;
+constexpr int kParticleTextureSize = 32;
+
+uint64_t Key(const Object& o) {
+  return (static_cast<uint64_t>(o.refIndex()) << 32) | o.refGeneration();
+}
+
+Mat4 ModelOf(const Transform& t) {
+  return Mat4::TRS(t.position(), t.rotation(), t.lossyScale());
+}
+
+}  // namespace
+
+void CameraView::Update() {
+  view = Mat4::View(eye, rotation);
+  const float aspect =
+      static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+  projection = Mat4::Perspective(verticalFovDegrees, aspect, nearZ, farZ);
+  viewProjection = projection * view;
+}
+
+SceneRenderer::SceneRenderer(VideoDecoders& videos) : videos_(videos) {}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [key, l] : labels_) {
+    glDeleteBuffers(1, &l.vbo);
+    glDeleteVertexArrays(1, &l.vao);
+  }
+  if (particleTexture_) glDeleteTextures(1, &particleTexture_);
+  if (lit_) glDeleteProgram(lit_);
+  if (unlitProgram_) glDeleteProgram(unlitProgram_);
+}
+
+bool SceneRenderer::Init(const std::string& fontPath, std::string& error) {
+  lit_ = BuildProgram("lit", shaders::kLitVertex, shaders::kLitFragment);
+  unlitProgram_ = BuildProgram("unlit", shaders::kUnlitVertex, shaders::kUnlitFragment);
+  if (!lit_ || !unlitProgram_) {
+    error = "the renderer's shaders do not build on this OpenGL driver (see the log)";
+    return false;
+  }
+  const auto at = [&](const char* name) { return glGetUniformLocation(lit_, name); };
+  litU_ = {at("uModel"),    at("uViewProj"), at("uNormalMatrix"), at("uColor"),   at("uTex"),
+           at("uHasTex"),   at("uUnlit"),    at("uEye"),          at("uAmbient"), at("uLightCount"),
+           at("uLightPos"), at("uLightDir"), at("uLightColor")};
+  unlitU_ = {glGetUniformLocation(unlitProgram_, "uMvp"),
+             glGetUniformLocation(unlitProgram_, "uTex"),
+             glGetUniformLocation(unlitProgram_, "uTexMode"),
+             glGetUniformLocation(unlitProgram_, "uTint")};
+  meshes_ = std::make_unique<MeshLibrary>();
+  textures_ = std::make_unique<TextureCache>(videos_);
+  stream_ = std::make_unique<VertexStream>();
+  font_.Load(fontPath);
+
+  // Particles are soft round dots.
+  std::vector<uint8_t> dot(kParticleTextureSize * kParticleTextureSize * 4);
+  for (int y = 0; y < kParticleTextureSize; ++y)
+    for (int x = 0; x < kParticleTextureSize; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / kParticleTextureSize * 2 - 1;
+      const float dy = (static_cast<float>(y) + 0.5f) / kParticleTextureSize * 2 - 1;
+      const float a = math::Clamp01(1 - std::sqrt(dx * dx + dy * dy));
+      uint8_t* p = &dot[static_cast<size_t>((y * kParticleTextureSize + x) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(std::lround(255 * math::SmoothStep(0, 1, a * 1.6f)));
+    }
+  UploadRgba(particleTexture_, kParticleTextureSize, kParticleTextureSize, dot.data(), true);
+  transparent_.reserve(256);
+  return true;
+}
+
+void SceneRenderer::Collect() {
+  meshes_->Collect();
+  textures_->Collect();
+}
+
+bool SceneRenderer::IsUnlit(const std::shared_ptr<Material>& material) {
+  if (!material) return false;
+  MaterialInfo& info = materials_[material.get()];
+  if (info.material.lock() != material) {
+    info.material = material;
+    const std::string& s = material->shader();
+    info.unlit = s.find("Unlit") != std::string::npos || s.find("unlit") != std::string::npos ||
+                 s.find("UI/") == 0;
+  }
+  return info.unlit;
+}
+
+void SceneRenderer::SetupLights(MediaSystem& media) {
+  lightCount_ = 0;
+  media.lights().ForEach([&](Light& light) {
+    if (!light.lit() || lightCount_ >= shaders::kMaxLights) return;
+    const Transform& t = light.transform();
+    const Vector3 p = t.position(), d = t.forward();
+    const int i = lightCount_++ * 4;
+    const float type = light.type == LightType::Directional
+                           ? 0.0f
+                           : (light.type == LightType::Point ? 1.0f : 2.0f);
+    lightPos_[i] = p.x, lightPos_[i + 1] = p.y, lightPos_[i + 2] = p.z, lightPos_[i + 3] = type;
+    lightDir_[i] = d.x, lightDir_[i + 1] = d.y, lightDir_[i + 2] = d.z;
+    lightDir_[i + 3] = std::cos(math::Clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad);
+    lightColor_[i] = light.color.r * light.intensity;
+    lightColor_[i + 1] = light.color.g * light.intensity;
+    lightColor_[i + 2] = light.color.b * light.intensity;
+    lightColor_[i + 3] = std::max(light.range, 0.01f);
+  });
+  if (lightCount_ == 0) {
+    // A scene without lights still reads: a soft key light from above, behind the viewer's
+    // right shoulder.
+    const Vector3 d = Vector3(0.3f, -1.0f, 0.45f).normalized();
+    lightCount_ = 1;
+    lightPos_[3] = 0;
+    lightDir_[0] = d.x, lightDir_[1] = d.y, lightDir_[2] = d.z;
+    lightColor_[0] = lightColor_[1] = lightColor_[2] = 0.72f;
+    lightColor_[3] = 1;
+  }
+}
+
+void SceneRenderer::DrawLit(const GpuMesh& mesh, const Mat4& model, const Mat3& normals,
+                            const Color& color, GLuint texture, bool unlit) {
+  glUniformMatrix4fv(litU_.model, 1, GL_FALSE, model.m);
+  glUniformMatrix3fv(litU_.normalMatrix, 1, GL_FALSE, normals.m);
+  glUniform4f(litU_.color, color.r, color.g, color.b, color.a);
+  glUniform1i(litU_.hasTex, texture ? 1 : 0);
+  glUniform1i(litU_.unlit, unlit ? 1 : 0);
+  if (texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+  }
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void SceneRenderer::UseUnlit(const Mat4& mvp, GLuint texture, int mode, const Color& tint) {
+  glUseProgram(unlitProgram_);
+  glUniformMatrix4fv(unlitU_.mvp, 1, GL_FALSE, mvp.m);
+  glUniform1i(unlitU_.tex, 0);
+  glUniform1i(unlitU_.texMode, texture ? mode : 0);
+  glUniform4f(unlitU_.tint, tint.r, tint.g, tint.b, tint.a);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const GloveDraw* gloves,
+                         int gloveCount) {
+  camera_ = &camera;
+  ++sweep_;
+  glViewport(0, 0, camera.width, camera.height);
+  glClearColor(kSky.r, kSky.g, kSky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+
+  SetupLights(media);
+  glUseProgram(lit_);
+  glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, camera.viewProjection.m);
+  glUniform3f(litU_.eye, camera.eye.x, camera.eye.y, camera.eye.z);
+  glUniform3f(litU_.ambient, kAmbient, kAmbient, kAmbient);
+  glUniform1i(litU_.tex, 0);
+  glUniform1i(litU_.lightCount, lightCount_);
+  glUniform4fv(litU_.lightPos, lightCount_, lightPos_);
+  glUniform4fv(litU_.lightDir, lightCount_, lightDir_);
+  glUniform4fv(litU_.lightColor, lightCount_, lightColor_);
+
+  transparent_.clear();
+  const auto distanceTo = [&](const Transform& t) {
+    return Vector3::Distance(t.position(), camera.eye);
+  };
+  media.renderers().ForEach([&](Renderer& r) {
+    if (!r.visible()) return;
+    const GpuMesh* mesh = meshes_->For(r);
+    if (!mesh) return;
+    const Material* m = r.material.get();
+    const Color color = m ? m->color : Color::white();
+    GLuint texture = videos_.TextureForRenderer(&r);
+    if (!texture && m) texture = textures_->For(m->mainTexture);
+    if (color.a < 1) {
+      transparent_.push_back({ItemKind::Mesh, 0, distanceTo(r.transform()), &r, mesh, texture});
+      return;
+    }
+    const Transform& t = r.transform();
+    DrawLit(*mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()), color, texture,
+            IsUnlit(r.material));
+  });
+  for (int i = 0; i < gloveCount; ++i)
+    if (gloves[i].visible) DrawGlove(gloves[i]);
+
+  media.spriteRenderers().ForEach([&](SpriteRenderer& s) {
+    if (s.visible())
+      transparent_.push_back(
+          {ItemKind::Sprite, s.sortingOrder, distanceTo(s.transform()), &s, nullptr, 0});
+  });
+  if (font_.loaded())
+    media.textLabels().ForEach([&](TextLabel& l) {
+      if (l.visible() && !l.text().empty())
+        transparent_.push_back({ItemKind::Label, 0, distanceTo(l.transform()), &l, nullptr, 0});
+    });
+  media.particleSystems().ForEach([&](ParticleSystem& p) {
+    if (p.isActiveAndEnabled() && p.particleCount() > 0)
+      transparent_.push_back({ItemKind::Particles, 0, distanceTo(p.transform()), &p, nullptr, 0});
+  });
+
+  // Far to near, so blending composes; sorting order first, as sprites are layered by it.
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const Transparent& a, const Transparent& b) {
+              if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+              return a.distance > b.distance;
+            });
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Transparent& item : transparent_) {
+    switch (item.kind) {
+      case ItemKind::Mesh: {
+        const auto& r = *static_cast<const Renderer*>(item.item);
+        const Transform& t = r.transform();
+        glUseProgram(lit_);
+        DrawLit(*item.mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()),
+                r.material ? r.material->color : Color::white(), item.texture, IsUnlit(r.material));
+        break;
+      }
+      case ItemKind::Sprite:
+        DrawSprite(*static_cast<const SpriteRenderer*>(item.item));
+        break;
+      case ItemKind::Label:
+        DrawLabel(*static_cast<const TextLabel*>(item.item));
+        break;
+      case ItemKind::Particles:
+        DrawParticles(*static_cast<const ParticleSystem*>(item.item));
+        break;
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+
+  // Labels that were not drawn this frame (hidden or gone) give their buffers back.
+  for (auto it = labels_.begin(); it != labels_.end();) {
+    if (it->second.seenSweep + 600 < sweep_) {
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteVertexArrays(1, &it->second.vao);
+      it = labels_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SceneRenderer::DrawSprite(const SpriteRenderer& s) {
+  const Sprite& sp = s.sprite;
+  const Texture* tex = sp.texture.get();
+  const float texW = tex ? static_cast<float>(tex->width()) : 0;
+  const float texH = tex ? static_cast<float>(tex->height()) : 0;
+  const float w = sp.width > 0 ? sp.width : texW;
+  const float h = sp.height > 0 ? sp.height : texH;
+  if (w <= 0 || h <= 0) return;
+  const float ppu = sp.pixelsPerUnit > 0 ? sp.pixelsPerUnit : 100;
+  const float hx = w / ppu * 0.5f, hy = h / ppu * 0.5f;
+  float u0 = 0, u1 = 1, t0 = 0, t1 = 1;
+  if (texW > 0 && texH > 0) {
+    u0 = sp.x / texW, u1 = (sp.x + w) / texW;
+    t0 = sp.y / texH, t1 = (sp.y + h) / texH;
+  }
+  if (s.flipX) std::swap(u0, u1);
+  if (s.flipY) std::swap(t0, t1);
+  Color c = s.color;
+  if (s.material) {
+    const Color& m = s.material->color;
+    c = {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
+  }
+  const GLuint texture = textures_->For(sp.texture);
+  const Mat4 model = ModelOf(s.transform());
+  UseUnlit(camera_->viewProjection * model, texture, 1, Color::white());
+  // Seen from the front (a camera looking along +Z), +X is to the right and the top row up.
+  stream_->Quad({-hx, -hy, 0}, {hx, -hy, 0}, {hx, hy, 0}, {-hx, hy, 0}, u0, t1, u1, t0, c);
+  stream_->Draw();
+}
+
+void SceneRenderer::DrawLabel(const TextLabel& label) {
+  LabelMesh& mesh = labels_[Key(label)];
+  mesh.seenSweep = sweep_;
+  if (!mesh.vao || mesh.version != label.version() || mesh.fontSize != label.fontSize ||
+      mesh.width != label.width || mesh.alignment != label.alignment) {
+    mesh.version = label.version();
+    mesh.fontSize = label.fontSize;
+    mesh.width = label.width;
+    mesh.alignment = label.alignment;
+    const float size = label.fontSize > 0 ? label.fontSize : 0.1f;
+    font_.Layout(label.text(), label.width > 0 ? label.width / size : 0, label.alignment, glyphs_);
+    labelVertices_.clear();
+    for (const GlyphQuad& q : glyphs_) {
+      const float x0 = q.x0 * size, y0 = q.y0 * size, x1 = q.x1 * size, y1 = q.y1 * size;
+      const float v[6][5] = {{x0, y0, 0, q.s0, q.t0}, {x1, y0, 0, q.s1, q.t0},
+                             {x1, y1, 0, q.s1, q.t1}, {x0, y0, 0, q.s0, q.t0},
+                             {x1, y1, 0, q.s1, q.t1}, {x0, y1, 0, q.s0, q.t1}};
+      for (const auto& p : v)
+        labelVertices_.insert(labelVertices_.end(), {p[0], p[1], p[2], p[3], p[4], 1, 1, 1, 1});
+    }
+    if (!mesh.vao) {
+      glGenVertexArrays(1, &mesh.vao);
+      glGenBuffers(1, &mesh.vbo);
+      glBindVertexArray(mesh.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+      constexpr GLsizei stride = 9 * sizeof(float);
+      glEnableVertexAttribArray(kAttribPosition);
+      glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+      glEnableVertexAttribArray(kAttribUv);
+      glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(3 * sizeof(float)));
+      glEnableVertexAttribArray(kAttribColor);
+      glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(5 * sizeof(float)));
+    }
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(labelVertices_.size() * sizeof(float)),
+                 labelVertices_.data(), GL_STATIC_DRAW);
+    mesh.vertexCount = static_cast<GLsizei>(labelVertices_.size() / 9);
+  }
+  if (mesh.vertexCount == 0) return;
+  UseUnlit(camera_->viewProjection * ModelOf(label.transform()), font_.texture(), 2, label.color);
+  glBindVertexArray(mesh.vao);
+  glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawParticles(const ParticleSystem& system) {
+  const Vector3 right = camera_->rotation * Vector3::right();
+  const Vector3 up = camera_->rotation * Vector3::up();
+  const Vector3 scale = system.transform().lossyScale();
+  const float sizeScale = (std::fabs(scale.x) + std::fabs(scale.y) + std::fabs(scale.z)) / 3;
+  const Color base = system.startColor;
+  for (const Particle& p : system.particles()) {
+    const Vector3 c = system.WorldPosition(p);
+    const float half = p.size * sizeScale * 0.5f;
+    const float life = p.lifetime > 0 ? p.age / p.lifetime : 1;
+    // Each particle fades out over the last third of its life.
+    const float fade = math::Clamp01((1 - life) * 3);
+    const Color col{base.r, base.g, base.b, base.a * fade};
+    const Vector3 r = right * half, u = up * half;
+    stream_->Quad(c - r - u, c + r - u, c + r + u, c - r + u, 0, 1, 1, 0, col);
+  }
+  UseUnlit(camera_->viewProjection, particleTexture_, 1, Color::white());
+  stream_->Draw();
+}
+
+void SceneRenderer::DrawGlove(const GloveDraw& g) {
+  glUseProgram(lit_);
+  const float side = g.left ? -1.0f : 1.0f;  // the thumb is at -X on the right hand
+  const Color skin = g.left ? Color{0.55f, 0.62f, 0.78f, 1} : Color{0.82f, 0.68f, 0.55f, 1};
+  const Color tint = g.active ? skin : skin * 0.8f;
+  const Color glove{tint.r, tint.g, tint.b, 1};
+  const auto part = [&](MeshKind kind, Vector3 localPos, Quaternion localRot, Vector3 size, Color c,
+                        bool unlit = false) {
+    const Vector3 p = g.position + g.rotation * localPos;
+    const Quaternion q = g.rotation * localRot;
+    DrawLit(meshes_->primitive(kind), Mat4::TRS(p, q, size), Mat3::NormalMatrix(q, size), c, 0,
+            unlit);
+  };
+  part(MeshKind::Box, {0, 0, 0}, Quaternion::identity(), {0.08f, 0.026f, 0.09f}, glove);
+  // Fingers from the thumb's side: index, middle, ring, little. The grip curls the last three,
+  // the trigger the index.
+  const float xs[4] = {-0.03f, -0.01f, 0.01f, 0.03f};
+  const float lengths[4] = {0.07f, 0.075f, 0.07f, 0.055f};
+  for (int f = 0; f < 4; ++f) {
+    const float curl = (f == 0 ? g.trigger : g.grip) * 80.0f;
+    const Quaternion bend = Quaternion::Euler(curl, 0, 0);
+    const Vector3 knuckle(xs[f] * side, 0, 0.045f);
+    const Vector3 dir = bend * Vector3::forward();
+    part(MeshKind::Capsule, knuckle + dir * (lengths[f] * 0.5f), Quaternion::Euler(90 + curl, 0, 0),
+         {0.018f, lengths[f] * 0.5f, 0.018f}, glove);
+  }
+  const Vector3 thumbDir = Vector3(0.45f * side, g.thumbDown ? -0.55f : -0.15f, 0.85f).normalized();
+  part(MeshKind::Capsule, Vector3(-0.045f * side, -0.005f, 0.0f) + thumbDir * 0.03f,
+       Quaternion::FromToRotation(Vector3::up(), thumbDir), {0.02f, 0.03f, 0.02f}, glove);
+  // The fingertip pointer, drawn where the scene's pointer really is and over everything, like
+  // a cursor: from behind the hand the finger itself would hide it.
+  const Quaternion none = Quaternion::identity();
+  glDisable(GL_DEPTH_TEST);
+  DrawLit(meshes_->primitive(MeshKind::Sphere), Mat4::TRS(g.pointer, none, Vector3::one() * 0.02f),
+          Mat3::NormalMatrix(none, Vector3::one()),
+          g.active ? Color{0.3f, 0.95f, 1, 1} : Color{0.2f, 0.6f, 0.7f, 1}, 0, true);
+  glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace rw::desktop

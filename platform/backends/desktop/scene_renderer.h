@@ -1,0 +1,136 @@
+#pragma once
+// Draws the world from the head camera: the renderers' meshes with their materials (opaque
+// first, then everything transparent from far to near), sprites, text labels, particles as
+// camera-facing squares, and the gloves at the hand anchors.
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "font_atlas.h"
+#include "gl_math.h"
+#include "mesh_library.h"
+#include "texture_cache.h"
+#include "vertex_stream.h"
+
+namespace rw {
+class MediaSystem;
+class Material;
+class SpriteRenderer;
+class TextLabel;
+class ParticleSystem;
+}  // namespace rw
+
+namespace rw::desktop {
+
+class VideoDecoders;
+
+struct CameraView {
+  Vector3 eye;
+  Quaternion rotation;
+  float verticalFovDegrees = 90;
+  int width = 1, height = 1;
+  float nearZ = 0.03f, farZ = 500;
+
+  Mat4 view, projection, viewProjection;
+  void Update();
+};
+
+// One glove, in world space.
+struct GloveDraw {
+  bool visible = false;
+  bool left = false;
+  bool active = false;
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 pointer;  // the fingertip pointer, world space
+  float grip = 0, trigger = 0;
+  bool thumbDown = false;
+};
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(VideoDecoders& videos);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Builds the programs and shapes and bakes the font; false with `error` when a program fails.
+  bool Init(const std::string& fontPath, std::string& error);
+
+  // Draws into the bound framebuffer (already sized to the view).
+  void Draw(MediaSystem& media, const CameraView& camera, const GloveDraw* gloves, int gloveCount);
+
+  const FontAtlas& font() const { return font_; }
+  MeshLibrary& meshes() { return *meshes_; }
+  // Keeps GPU copies of meshes and textures whose assets are gone from piling up.
+  void Collect();
+
+ private:
+  struct LitUniforms {
+    GLint model, viewProj, normalMatrix, color, tex, hasTex, unlit, eye, ambient, lightCount,
+        lightPos, lightDir, lightColor;
+  };
+  struct UnlitUniforms {
+    GLint mvp, tex, texMode, tint;
+  };
+  struct MaterialInfo {
+    std::weak_ptr<Material> material;
+    bool unlit = false;
+  };
+  struct LabelMesh {
+    uint32_t version = 0;
+    float fontSize = 0, width = 0;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    GLuint vao = 0, vbo = 0;
+    GLsizei vertexCount = 0;
+    uint32_t seenSweep = 0;
+  };
+  enum class ItemKind : uint8_t { Mesh, Sprite, Label, Particles };
+  struct Transparent {
+    ItemKind kind;
+    int sortingOrder;
+    float distance;
+    const void* item;
+    const GpuMesh* mesh;
+    GLuint texture;
+  };
+
+  void SetupLights(MediaSystem& media);
+  void DrawLit(const GpuMesh& mesh, const Mat4& model, const Mat3& normals, const Color& color,
+               GLuint texture, bool unlit);
+  bool IsUnlit(const std::shared_ptr<Material>& material);
+  void DrawSprite(const SpriteRenderer& sprite);
+  void DrawLabel(const TextLabel& label);
+  void DrawParticles(const ParticleSystem& particles);
+  void DrawGlove(const GloveDraw& glove);
+  void UseUnlit(const Mat4& mvp, GLuint texture, int mode, const Color& tint);
+
+  VideoDecoders& videos_;
+  std::unique_ptr<MeshLibrary> meshes_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<VertexStream> stream_;
+  FontAtlas font_;
+  GLuint lit_ = 0, unlitProgram_ = 0;
+  LitUniforms litU_{};
+  UnlitUniforms unlitU_{};
+  GLuint particleTexture_ = 0;
+
+  const CameraView* camera_ = nullptr;
+  std::vector<Transparent> transparent_;
+  std::unordered_map<const Material*, MaterialInfo> materials_;
+  std::unordered_map<uint64_t, LabelMesh> labels_;
+  std::vector<GlyphQuad> glyphs_;
+  std::vector<float> labelVertices_;
+  uint32_t sweep_ = 0;
+
+  int lightCount_ = 0;
+  float lightPos_[4 * 8] = {};
+  float lightDir_[4 * 8] = {};
+  float lightColor_[4 * 8] = {};
+};
+
+}  // namespace rw::desktop

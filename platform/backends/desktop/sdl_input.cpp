@@ -1,0 +1,223 @@
+#include "sdl_input.h"
+
+#include <cmath>
+
+#include "platform/core/log.h"
+
+namespace rw::desktop {
+
+bool KeyForScancode(SDL_Scancode code, vr::Key& key) {
+  using vr::Key;
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+    key = static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
+    return true;
+  }
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
+    key = static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDL_SCANCODE_1));
+    return true;
+  }
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
+    key = static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
+    return true;
+  }
+  switch (code) {
+    case SDL_SCANCODE_0:
+      key = Key::Digit0;
+      return true;
+    case SDL_SCANCODE_SPACE:
+      key = Key::Space;
+      return true;
+    case SDL_SCANCODE_RETURN:
+      key = Key::Return;
+      return true;
+    case SDL_SCANCODE_KP_ENTER:
+      key = Key::Return;
+      return true;
+    case SDL_SCANCODE_ESCAPE:
+      key = Key::Escape;
+      return true;
+    case SDL_SCANCODE_BACKSPACE:
+      key = Key::Backspace;
+      return true;
+    case SDL_SCANCODE_TAB:
+      key = Key::Tab;
+      return true;
+    case SDL_SCANCODE_UP:
+      key = Key::UpArrow;
+      return true;
+    case SDL_SCANCODE_DOWN:
+      key = Key::DownArrow;
+      return true;
+    case SDL_SCANCODE_LEFT:
+      key = Key::LeftArrow;
+      return true;
+    case SDL_SCANCODE_RIGHT:
+      key = Key::RightArrow;
+      return true;
+    case SDL_SCANCODE_LSHIFT:
+      key = Key::LeftShift;
+      return true;
+    case SDL_SCANCODE_RSHIFT:
+      key = Key::RightShift;
+      return true;
+    case SDL_SCANCODE_LCTRL:
+      key = Key::LeftControl;
+      return true;
+    case SDL_SCANCODE_RCTRL:
+      key = Key::RightControl;
+      return true;
+    case SDL_SCANCODE_LALT:
+      key = Key::LeftAlt;
+      return true;
+    case SDL_SCANCODE_RALT:
+      key = Key::RightAlt;
+      return true;
+    default:
+      return false;
+  }
+}
+
+SdlInput::~SdlInput() {
+  Stop();
+}
+
+void SdlInput::Stop() {
+  if (pad_) SDL_GameControllerClose(pad_);
+  pad_ = nullptr;
+  if (looking_ && window_) SDL_SetRelativeMouseMode(SDL_FALSE);
+  looking_ = false;
+  window_ = nullptr;
+}
+
+void SdlInput::Start(SDL_Window* window) {
+  window_ = window;
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+  for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+    if (SDL_IsGameController(i)) OpenGamepad(i);
+}
+
+void SdlInput::OpenGamepad(int deviceIndex) {
+  if (pad_) return;
+  pad_ = SDL_GameControllerOpen(deviceIndex);
+  if (pad_)
+    Log("Desktop: gamepad \"", SDL_GameControllerName(pad_) ? SDL_GameControllerName(pad_) : "?",
+        "\" connected");
+}
+
+void SdlInput::EndFrame(DesktopControls& controls) {
+  controls.lookDelta = Vector2();
+  controls.wheel = 0;
+}
+
+void SdlInput::SetLooking(bool on) {
+  if (on == looking_) return;
+  looking_ = on;
+  if (on) {
+    // The cursor stays where it was while the mouse turns the head.
+    SDL_GetMouseState(&savedX_, &savedY_);
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+  } else {
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (window_) SDL_WarpMouseInWindow(window_, savedX_, savedY_);
+  }
+}
+
+bool SdlInput::Handle(const SDL_Event& e, DesktopControls& c, float sx, float sy) {
+  switch (e.type) {
+    case SDL_QUIT:
+      return false;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Keys released while another window had focus never report their release.
+        c.keys.held.reset();
+        c.leftButton = c.rightButton = c.middleButton = false;
+        SetLooking(false);
+      }
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      vr::Key key;
+      if (KeyForScancode(e.key.keysym.scancode, key)) c.keys.Set(key, e.type == SDL_KEYDOWN);
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      if (looking_) {
+        c.lookDelta +=
+            Vector2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+      } else {
+        c.mouse = {static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy};
+      }
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (e.button.button == SDL_BUTTON_LEFT) c.leftButton = down;
+      if (e.button.button == SDL_BUTTON_MIDDLE) c.middleButton = down;
+      if (e.button.button == SDL_BUTTON_RIGHT) {
+        c.rightButton = down;
+        SetLooking(down);
+      }
+      return true;
+    }
+    case SDL_MOUSEWHEEL: {
+      const float dy =
+          e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+      c.wheel += dy;
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenGamepad(e.cdevice.which);
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+        SDL_GameControllerClose(pad_);
+        pad_ = nullptr;
+        c.gamepad = DesktopControls::Gamepad{};
+        Log("Desktop: gamepad disconnected");
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+void SdlInput::ReadGamepad(DesktopControls& c) {
+  // Without a pad the gamepad fields stay as they are, so a test or script may fill them.
+  if (!pad_) return;
+  DesktopControls::Gamepad& g = c.gamepad;
+  g.connected = true;
+  const auto axis = [&](SDL_GameControllerAxis a) {
+    const float v = static_cast<float>(SDL_GameControllerGetAxis(pad_, a)) / 32767.0f;
+    return std::fabs(v) < 0.12f ? 0.0f : math::Clamp(v, -1.0f, 1.0f);  // the sticks' rest wobble
+  };
+  const auto button = [&](SDL_GameControllerButton b) {
+    return SDL_GameControllerGetButton(pad_, b) != 0;
+  };
+  // SDL's stick y grows downwards; the controllers' grows forwards.
+  g.leftStick = Vector2(axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY));
+  g.rightStick = Vector2(axis(SDL_CONTROLLER_AXIS_RIGHTX), -axis(SDL_CONTROLLER_AXIS_RIGHTY));
+  g.leftTrigger = math::Clamp01(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+  g.rightTrigger = math::Clamp01(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+  g.leftShoulder = button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  g.rightShoulder = button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+  g.a = button(SDL_CONTROLLER_BUTTON_A);
+  g.b = button(SDL_CONTROLLER_BUTTON_B);
+  g.x = button(SDL_CONTROLLER_BUTTON_X);
+  g.y = button(SDL_CONTROLLER_BUTTON_Y);
+  g.leftStickClick = button(SDL_CONTROLLER_BUTTON_LEFTSTICK);
+  g.rightStickClick = button(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
+}
+
+void SdlInput::Rumble(float left, float right) {
+  if (!pad_ || (left == lastLeft_ && right == lastRight_ && left == 0 && right == 0)) return;
+  lastLeft_ = left;
+  lastRight_ = right;
+  const auto strength = [](float v) {
+    return static_cast<Uint16>(std::lround(math::Clamp01(v) * 65535));
+  };
+  // A short duration that the next frame renews, so a dropped frame never leaves it buzzing.
+  SDL_GameControllerRumble(pad_, strength(left), strength(right), 100);
+}
+
+}  // namespace rw::desktop

@@ -1,0 +1,46 @@
+#pragma once
+// SDL's keyboard, mouse and gamepad events turned into the simulator's controls. Keys are read
+// by position (scancodes), so WASD sits under the same fingers on every keyboard layout.
+
+#include <SDL.h>
+
+#include "platform/backends/desktop.h"
+
+namespace rw::desktop {
+
+class SdlInput {
+ public:
+  SdlInput() = default;
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  // Opens the first gamepad already connected.
+  void Start(SDL_Window* window);
+  // Closes the gamepad (before SDL shuts down).
+  void Stop();
+  // Clears what lasts one frame (mouse look, wheel), once the simulator has read it.
+  void EndFrame(DesktopControls& controls);
+  // Applies one event. Returns false when it asks the application to close.
+  bool Handle(const SDL_Event& event, DesktopControls& controls, float pixelScaleX,
+              float pixelScaleY);
+  // Reads the gamepad's sticks, triggers and buttons.
+  void ReadGamepad(DesktopControls& controls);
+  // Forwards controller vibration (0..1 per side) to the gamepad's motors.
+  void Rumble(float left, float right);
+
+ private:
+  void OpenGamepad(int deviceIndex);
+  void SetLooking(bool on);
+
+  SDL_Window* window_ = nullptr;
+  SDL_GameController* pad_ = nullptr;
+  bool looking_ = false;
+  int savedX_ = 0, savedY_ = 0;
+  float lastLeft_ = 0, lastRight_ = 0;
+};
+
+// The development keyboard's key for a scancode; false for keys it does not have.
+bool KeyForScancode(SDL_Scancode code, vr::Key& key);
+
+}  // namespace rw::desktop

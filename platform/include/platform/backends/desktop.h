@@ -1,0 +1,156 @@
+#pragma once
+// The desktop backend: a window (OpenGL 3.3), sound (OpenAL), video (FFmpeg) and a simulated
+// headset driven by mouse, keyboard and gamepad, so the game can be played without a headset.
+//
+//   rw::DesktopOptions options;
+//   const rw::DesktopRunResult r = rw::RunDesktop(world, options);
+//   if (!r.opened) fprintf(stderr, "%s\n", r.error.c_str());
+//
+// One backend frame: window events -> the simulated headset submits its TrackedInputFrame ->
+// World::RunFrame -> sound and video follow the new state -> the head camera's picture is drawn
+// (scene, image effects, screen fader, hands, help) -> haptics go to the gamepad -> present.
+// The controls are listed in docs/desktop.md and in the in-window help panel (F1).
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/maths.h"
+#include "platform/core/world.h"
+#include "platform/vr/controls.h"
+#include "platform/vr/tracked_input_frame.h"
+
+namespace rw {
+
+struct DesktopOptions {
+  int width = 1280;
+  int height = 720;
+  bool resizable = true;
+  bool vsync = true;
+  std::string title = "Rewind";
+  // Real-clock frame times are capped at this, so a stall (a scene build, a debugger) advances
+  // the game by one short step instead of a jump.
+  double maxFrameSeconds = 1.0 / 15.0;
+  // Without vsync the loop sleeps to stay at or below this rate (0: no limit).
+  double maxFramesPerSecond = 240;
+  // Above 0: every frame advances exactly this much (screenshots and tests repeat exactly).
+  double fixedFrameSeconds = 0;
+  // Stop after this many frames (0: no limit) or this much game time (negative: no limit).
+  int64_t frames = 0;
+  double seconds = -1;
+  // Saved as a PNG after the last frame when not empty.
+  std::string screenshotPath;
+  // Device: the default sound device (none found is a logged note, the game runs silent).
+  // Loopback: mixed into memory on request (MixSound), for tests and recordings. Off: no sound.
+  enum class Sound : uint8_t { Device, Loopback, Off };
+  Sound sound = Sound::Device;
+  // Draw the gloves at the hand anchors and the "F1: controls" hint.
+  bool drawHands = true;
+  bool showHint = true;
+  // Vertical field of view of the head camera, degrees.
+  float verticalFovDegrees = 90;
+};
+
+// A captured picture: RGBA8, rows top to bottom.
+struct Screenshot {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+
+  bool empty() const { return rgba.empty(); }
+  Color PixelAt(int x, int y) const;
+};
+
+// Writes a PNG; false with `error` set when the file cannot be written.
+bool SavePng(const Screenshot& shot, const std::string& path, std::string& error);
+
+// What the simulated headset reads in one frame. The window's events fill it; tests (and
+// scripted demos) may write it directly between frames, since no events arrive without a user.
+struct DesktopControls {
+  vr::KeyboardFrame keys;  // keys held (the development keyboard sees them as well)
+  Vector2 mouse;           // cursor, pixels from the top-left of the view
+  Vector2 lookDelta;       // pixels the mouse moved while looking (right button), this frame
+  float wheel = 0;         // wheel notches this frame, away from the player positive
+  bool leftButton = false;
+  bool rightButton = false;
+  bool middleButton = false;
+
+  struct Gamepad {
+    bool connected = false;
+    Vector2 leftStick, rightStick;  // -1..1, y up (forward)
+    float leftTrigger = 0, rightTrigger = 0;
+    bool leftShoulder = false, rightShoulder = false;
+    bool a = false, b = false, x = false, y = false;
+    bool leftStickClick = false, rightStickClick = false;
+  } gamepad;
+};
+
+struct DesktopRunResult {
+  bool opened = false;  // false: no window could be opened; `error` says why
+  std::string error;
+  int64_t frames = 0;
+  bool screenshotSaved = false;
+};
+
+class DesktopBackend {
+ public:
+  explicit DesktopBackend(World& world, DesktopOptions options = {});
+  ~DesktopBackend();
+  DesktopBackend(const DesktopBackend&) = delete;
+  DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+  // Opens the window with its OpenGL context and the sound device. No sound device is a logged
+  // note, not a failure. On failure returns false with `error` set; nothing else may be called
+  // then but the destructor.
+  bool Open(std::string& error);
+  bool isOpen() const;
+
+  // Runs one backend frame that advances the world by `frameSeconds`. Returns false once the
+  // window was closed or the world asked to quit.
+  bool Frame(double frameSeconds);
+
+  // The picture of the last frame, as presented.
+  bool Capture(Screenshot& out);
+
+  DesktopControls& controls();
+  // The frame the simulated headset submitted last (tracking-space poses).
+  const vr::TrackedInputFrame& simulatedFrame() const;
+  vr::Hand activeHand() const;
+  bool helpShown() const;
+  // The view in pixels, as drawn.
+  int viewWidth() const;
+  int viewHeight() const;
+  // Loopback sound only: mixes the next frames of sound into `stereo` (interleaved left, right
+  // floats at kLoopbackSampleRate) and returns the frames mixed; 0 for other sound options.
+  int MixSound(std::span<float> stereo);
+  static constexpr int kLoopbackSampleRate = 44100;
+  // Sound sources currently heard (OpenAL sources playing).
+  int playingSounds() const;
+
+  // The OpenGL renderer's name (e.g. "llvmpipe (LLVM 15.0.6, 256 bits)").
+  const std::string& rendererName() const;
+
+  // Seconds of the last frame spent in World::RunFrame, and in drawing (CPU side).
+  double lastSimulationSeconds() const;
+  double lastRenderSeconds() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Opens a backend, runs frames until the window closes, the world quits or the options' frame
+// or time limit is reached, saves the screenshot if asked, and notifies quit.
+DesktopRunResult RunDesktop(World& world, const DesktopOptions& options);
+
+// Post-process shaders for image effects, by material shader name: a GLSL 330 fragment shader
+// body that reads `uniform sampler2D _MainTex;`, `in vec2 uv;` and writes `out vec4 fragColor;`.
+// Every float and vector parameter of the material is set as a uniform of the same name
+// (float or vec4) and the material's colour as `_Color`. A material whose shader has no entry
+// is drawn as a copy tinted by its colour.
+void RegisterImageEffectShader(std::string shaderName, std::string fragmentSource);
+
+}  // namespace rw

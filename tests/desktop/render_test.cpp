@@ -1,0 +1,184 @@
+// What the head camera's picture shows: the scene's floor and objects, the screen fader over
+// them, image effects as a post-process pass, the fingertip pointer and the help panel.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "platform/backends/desktop.h"
+#include "platform/interaction/screen_fader.h"
+#include "platform/media/image_effect.h"
+#include "platform/media/material.h"
+#include "platform/vr/camera_rig.h"
+#include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/render_scene.h"
+
+namespace desktop_testing {
+namespace {
+
+using rw::Color;
+
+class RenderTest : public DesktopTest {
+ protected:
+  void SetUp() override { scene_ = BuildBoxOnFloor(world()); }
+
+  void OpenWithoutHands() {
+    rw::DesktopOptions o = SmallWindow();
+    o.drawHands = false;
+    Open(o);
+  }
+
+  rw::vr::CameraRig& rig() { return *world().FindFirstOfKind<rw::vr::CameraRig>(); }
+  rw::Transform& eye() { return *rig().centerEyeAnchor; }
+  rw::ScreenFader& fader() { return *world().FindFirstOfKind<rw::ScreenFader>(); }
+
+  // The pixel where the known object stands.
+  Color ObjectPixel(const rw::Screenshot& shot) {
+    int x = 0, y = 0;
+    EXPECT_TRUE(ProjectToPixel(scene_.objectPosition, eye(), 90, shot.width, shot.height, x, y));
+    return shot.PixelAt(x, y);
+  }
+
+  RenderScene scene_;
+};
+
+TEST_F(RenderTest, PictureShowsTheFloorBelowAndTheBoxWhereItStands) {
+  OpenWithoutHands();
+  Frames(3);
+  const rw::Screenshot shot = Capture();
+  ASSERT_EQ(shot.width, 320);
+  ASSERT_EQ(shot.height, 180);
+
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 3 < shot.rgba.size(); i += 4 * 7)
+    colours.insert(shot.rgba[i] | shot.rgba[i + 1] << 8 | shot.rgba[i + 2] << 16);
+  EXPECT_GT(colours.size(), 3u) << "the picture is blank";
+
+  // The lower part is floor, across the whole width; the top row is above the horizon.
+  for (int x = 8; x < shot.width; x += 40) {
+    EXPECT_TRUE(Greenish(shot.PixelAt(x, shot.height - 6))) << "x " << x;
+    EXPECT_FALSE(Greenish(shot.PixelAt(x, 2))) << "x " << x;
+  }
+  EXPECT_TRUE(Reddish(ObjectPixel(shot)));
+}
+
+TEST_F(RenderTest, FaderCoversThePictureAtItsLevelAndColour) {
+  OpenWithoutHands();
+  Frames(2);
+  const rw::Screenshot clear = Capture();
+  ASSERT_TRUE(Reddish(ObjectPixel(clear)));
+
+  fader().SetExplicitFade(0.5f);
+  Frames(1);
+  const Color half = ObjectPixel(Capture());
+  EXPECT_LT(Luminance(half), Luminance(ObjectPixel(clear)) * 0.7f);
+
+  fader().fadeColor = {0.01f, 0.01f, 0.01f, 1};
+  fader().SetExplicitFade(1);
+  Frames(1);
+  const rw::Screenshot covered = Capture();
+  for (int y = 0; y < covered.height; y += 15)
+    for (int x = 0; x < covered.width; x += 15)
+      ASSERT_LT(Luminance(covered.PixelAt(x, y)), 0.03f) << x << "," << y;
+
+  // The fade's own colour is what covers it.
+  fader().fadeColor = {0.9f, 0.9f, 0.1f, 1};
+  Frames(1);
+  const Color yellow = ObjectPixel(Capture());
+  EXPECT_GT(yellow.r, 0.85f);
+  EXPECT_LT(yellow.b, 0.15f);
+}
+
+// An effect that draws the image through a material, as the game's effects do.
+class MaterialEffect : public rw::ImageEffect {
+ public:
+  std::shared_ptr<rw::Material> material;
+  int calls = 0;
+  void OnRenderImage(rw::RenderImage& source, rw::RenderImage& destination) override {
+    ++calls;
+    rw::Blit(world(), source, destination, material.get());
+  }
+};
+
+TEST_F(RenderTest, ImageEffectsOnTheCameraRedrawTheFinishedImage) {
+  rw::RegisterImageEffectShader("Test/Invert", R"(#version 330 core
+in vec2 uv;
+uniform sampler2D _MainTex;
+uniform float _Amount;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(_MainTex, uv);
+  fragColor = vec4(mix(c.rgb, vec3(1.0) - c.rgb, _Amount), 1.0);
+}
+)");
+  OpenWithoutHands();
+  Frames(2);
+  const rw::Screenshot plain = Capture();
+  EXPECT_TRUE(rw::SupportsImageEffects(world()));
+
+  // The default effect copies: the picture stays the same, bit for bit.
+  auto* copy = eye().sceneObject().AddComponent<rw::ImageEffect>();
+  Frames(1);
+  EXPECT_EQ(Capture().rgba, plain.rgba);
+  copy->setEnabled(false);
+
+  auto* invert = eye().sceneObject().AddComponent<MaterialEffect>();
+  invert->material = std::make_shared<rw::Material>("Test/Invert");
+  invert->material->SetFloat("_Amount", 1.0f);
+  Frames(1);
+  EXPECT_EQ(invert->calls, 1);
+  const rw::Screenshot inverted = Capture();
+  const Color floor = inverted.PixelAt(inverted.width / 2, inverted.height - 6);
+  const Color before = plain.PixelAt(plain.width / 2, plain.height - 6);
+  EXPECT_NEAR(floor.g, 1 - before.g, 0.02f);
+  EXPECT_NEAR(floor.r, 1 - before.r, 0.02f);
+
+  // A parameter change reaches the shader on the next frame.
+  invert->material->SetFloat("_Amount", 0.0f);
+  Frames(1);
+  EXPECT_EQ(Capture().rgba, plain.rgba);
+
+  // A disabled effect is skipped.
+  invert->setEnabled(false);
+  Frames(1);
+  EXPECT_EQ(invert->calls, 2);
+}
+
+TEST_F(RenderTest, ActiveFingertipPointerIsDrawnUnderTheCursor) {
+  rw::DesktopOptions o = SmallWindow();
+  o.width = 640;
+  o.height = 360;
+  Open(o);
+  // Over the sky, so nothing of the scene can be mistaken for the pointer.
+  controls().mouse = {480, 60};
+  Frames(2);
+  const Color tip = Capture().PixelAt(480, 60);
+  EXPECT_GT(tip.b, 0.7f);
+  EXPECT_GT(tip.g, 0.7f);
+  EXPECT_LT(tip.r, 0.5f);
+}
+
+TEST_F(RenderTest, F1ShowsAndHidesTheHelpPanel) {
+  OpenWithoutHands();
+  Frames(1);
+  const rw::Screenshot before = Capture();
+  Tap(rw::vr::Key::F1);
+  EXPECT_TRUE(backend().helpShown());
+  const rw::Screenshot help = Capture();
+  // The panel darkens the sky at the top left and writes light text on it.
+  int changed = 0, bright = 0;
+  for (int y = 12; y < 100; y += 2)
+    for (int x = 12; x < 200; x += 2) {
+      changed += help.PixelAt(x, y) == before.PixelAt(x, y) ? 0 : 1;
+      bright += Luminance(help.PixelAt(x, y)) > 0.6f ? 1 : 0;
+    }
+  EXPECT_GT(changed, 1000);
+  EXPECT_GT(bright, 20);
+  Tap(rw::vr::Key::F1);
+  EXPECT_FALSE(backend().helpShown());
+  EXPECT_EQ(Capture().rgba, before.rgba);
+}
+
+}  // namespace
+}  // namespace desktop_testing

@@ -1,0 +1,210 @@
+// The simulated headset: keys, mouse and gamepad reach the game as a headset's poses, buttons
+// and focus would, through the real frame loop.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/vr/camera_rig.h"
+#include "platform/vr/vr_device.h"
+#include "platform/vr/vr_input.h"
+#include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/render_scene.h"
+
+namespace desktop_testing {
+namespace {
+
+using rw::Vector3;
+using rw::vr::Axis2D;
+using rw::vr::Button;
+using rw::vr::Controller;
+using rw::vr::Hand;
+using rw::vr::Key;
+
+class SimulatorTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    scene_ = BuildBoxOnFloor(world());
+    Open();
+    Frames(1);
+  }
+  rw::vr::CameraRig& rig() { return *world().FindFirstOfKind<rw::vr::CameraRig>(); }
+  rw::Transform& eye() { return *rig().centerEyeAnchor; }
+  rw::vr::VrInput& input() { return world().system<rw::vr::VrInput>(); }
+  rw::vr::VrDevice& device() { return world().system<rw::vr::VrDevice>(); }
+
+  RenderScene scene_;
+};
+
+TEST_F(SimulatorTest, KeysWalkAndRaiseTheHeadAndTheMouseTurnsIt) {
+  const Vector3 start = eye().position();
+  Hold(Key::W);
+  Advance(1.0);
+  Hold(Key::W, false);
+  Frames(1);
+  EXPECT_NEAR(eye().position().z - start.z, 1.5f, 0.05f);
+  EXPECT_NEAR(eye().position().x, start.x, 1e-4f);
+
+  Hold(Key::E);
+  Advance(0.5);
+  Hold(Key::E, false);
+  Frames(1);
+  EXPECT_NEAR(eye().position().y - start.y, 0.75f, 0.05f);
+
+  // Right button held: the mouse turns the head (0.15 degrees a pixel), the hand stays put.
+  controls().rightButton = true;
+  controls().lookDelta = {100, 0};
+  Frames(1);
+  controls().rightButton = false;
+  Frames(1);
+  EXPECT_NEAR(eye().eulerAngles().y, 15.0f, 0.01f);
+  EXPECT_EQ(device().modelName(), "Desktop Simulator");
+}
+
+struct KeyCase {
+  Key key;
+  Button button;
+  Controller controller;
+};
+
+TEST_F(SimulatorTest, FaceButtonsTriggerAndStickClickReachTheControllers) {
+  const KeyCase cases[] = {
+      {Key::Digit1, Button::One, Controller::RTouch},   // A
+      {Key::Digit2, Button::Two, Controller::RTouch},   // B
+      {Key::Digit3, Button::One, Controller::LTouch},   // X
+      {Key::Digit4, Button::Two, Controller::LTouch},   // Y
+      {Key::Digit3, Button::Three, Controller::Touch},  // X through the pair
+      {Key::T, Button::PrimaryIndexTrigger, Controller::RTouch},
+      {Key::C, Button::PrimaryThumbstick, Controller::RTouch},
+      {Key::RightArrow, Button::PrimaryThumbstickRight, Controller::RTouch},
+  };
+  for (const KeyCase& c : cases) {
+    Hold(c.key);
+    Frames(1);
+    EXPECT_TRUE(input().GetDown(c.button, c.controller)) << static_cast<int>(c.key);
+    Hold(c.key, false);
+    Frames(1);
+    EXPECT_FALSE(input().Get(c.button, c.controller)) << static_cast<int>(c.key);
+  }
+  Hold(Key::UpArrow);
+  Frames(1);
+  EXPECT_NEAR(input().GetAxis2D(Axis2D::PrimaryThumbstick, Controller::RTouch).y, 1.0f, 1e-6f);
+  EXPECT_NEAR(input().GetAxis2D(Axis2D::PrimaryThumbstick, Controller::LTouch).y, 0.0f, 1e-6f);
+  // The development keyboard sees the keys as well.
+  EXPECT_TRUE(input().GetKey(Key::UpArrow));
+}
+
+TEST_F(SimulatorTest, GripFollowsTheActiveHandAndGLatchesIt) {
+  controls().leftButton = true;
+  Frames(1);
+  EXPECT_TRUE(input().Get(Button::PrimaryHandTrigger, Controller::RTouch));
+  controls().leftButton = false;
+  Tap(Key::Tab);
+  EXPECT_EQ(backend().activeHand(), Hand::Left);
+  controls().leftButton = true;
+  Frames(1);
+  EXPECT_TRUE(input().Get(Button::PrimaryHandTrigger, Controller::LTouch));
+  EXPECT_FALSE(input().Get(Button::PrimaryHandTrigger, Controller::RTouch));
+  controls().leftButton = false;
+  Frames(1);
+  EXPECT_FALSE(input().Get(Button::PrimaryHandTrigger, Controller::LTouch));
+
+  // G closes the active hand until G is pressed again, also after switching hands.
+  Tap(Key::G);
+  Tap(Key::Tab);
+  Frames(5);
+  EXPECT_TRUE(input().Get(Button::PrimaryHandTrigger, Controller::LTouch));
+  Tap(Key::Tab);
+  Tap(Key::G);
+  EXPECT_FALSE(input().Get(Button::PrimaryHandTrigger, Controller::LTouch));
+}
+
+TEST_F(SimulatorTest, GamepadDrivesBothControllers) {
+  rw::DesktopControls::Gamepad& pad = controls().gamepad;
+  pad.connected = true;
+  pad.leftStick = {0, 1};
+  pad.rightTrigger = 1;
+  pad.leftShoulder = true;
+  pad.a = true;
+  pad.y = true;
+  Frames(1);
+  EXPECT_NEAR(input().GetAxis2D(Axis2D::PrimaryThumbstick, Controller::LTouch).y, 1.0f, 1e-6f);
+  EXPECT_TRUE(input().Get(Button::PrimaryIndexTrigger, Controller::RTouch));
+  EXPECT_TRUE(input().Get(Button::PrimaryHandTrigger, Controller::LTouch));
+  EXPECT_TRUE(input().Get(Button::One, Controller::RTouch));
+  EXPECT_TRUE(input().Get(Button::Four, Controller::Touch));
+  pad = {};
+  Frames(1);
+  EXPECT_FALSE(input().Get(Button::One, Controller::RTouch));
+}
+
+TEST_F(SimulatorTest, HeadsetOffOverlayAndRecentreReachTheDevice) {
+  int recentred = 0;
+  device().recentered.Subscribe([&] { ++recentred; });
+
+  Tap(Key::H);
+  EXPECT_FALSE(device().isHeadsetMounted());
+  EXPECT_FALSE(device().hasVrFocus());
+  Tap(Key::H);
+  EXPECT_TRUE(device().hasVrFocus());
+
+  // While the system overlay is open the controllers read as released.
+  Hold(Key::Digit1);
+  Tap(Key::Escape);
+  EXPECT_FALSE(device().hasInputFocus());
+  EXPECT_FALSE(input().Get(Button::One, Controller::RTouch));
+  Tap(Key::O);
+  EXPECT_TRUE(device().hasInputFocus());
+  EXPECT_TRUE(input().Get(Button::One, Controller::RTouch));
+  Hold(Key::Digit1, false);
+
+  // Recentring puts the origin back under the head, facing where it faces.
+  Hold(Key::D);
+  Advance(0.5);
+  Hold(Key::D, false);
+  ASSERT_GT(backend().simulatedFrame().head.position.x, 0.5f);
+  Tap(Key::R);
+  EXPECT_EQ(recentred, 1);
+  EXPECT_NEAR(backend().simulatedFrame().head.position.x, 0.0f, 1e-6f);
+  EXPECT_NEAR(eye().position().x, 0.0f, 1e-5f);
+}
+
+TEST_F(SimulatorTest, PokeMovesTheFingertipOntoWhatTheCursorPointsAtAndBack) {
+  // The game's fingertip pointer sits 10 cm ahead of the right hand's anchor.
+  rw::SceneObject* pointer =
+      world().CreateObject("PointerCollider(Clone)", rig().rightHandAnchor.get());
+  pointer->transform().setLocalPosition({0, 0, 0.1f});
+  Frames(31);  // the backend looks for new pointer objects now and then, not every frame
+
+  int x = 0, y = 0;
+  ASSERT_TRUE(ProjectToPixel(scene_.objectPosition, eye(), 90, 320, 180, x, y));
+  controls().mouse = {static_cast<float>(x), static_cast<float>(y)};
+  Frames(2);
+  const float restDistance = Vector3::Distance(pointer->transform().position(), eye().position());
+  EXPECT_NEAR(restDistance, 0.45f, 0.01f);  // the hand's resting depth
+
+  Tap(Key::F);
+  float nearest = 1e9f;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    // The box is 0.6 m across: inside it or on its surface is within 0.3 m of its centre on
+    // each axis.
+    const Vector3 d = pointer->transform().position() - scene_.objectPosition;
+    nearest = std::min(nearest, std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)}));
+  }
+  EXPECT_LT(nearest, 0.3f);
+  EXPECT_GT(nearest, 0.27f);  // pushed just past the surface, not through the box
+  Advance(0.5);
+  EXPECT_NEAR(Vector3::Distance(pointer->transform().position(), eye().position()), restDistance,
+              0.01f);
+
+  // The wheel moves the hand farther away.
+  controls().wheel = 2;
+  Frames(1);
+  EXPECT_NEAR(Vector3::Distance(pointer->transform().position(), eye().position()),
+              restDistance + 0.1f, 0.01f);
+}
+
+}  // namespace
+}  // namespace desktop_testing
