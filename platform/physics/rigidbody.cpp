@@ -1,0 +1,308 @@
+#include "platform/physics/rigidbody.h"
+
+#include <algorithm>
+
+#include "access.h"
+
+namespace rw {
+
+using physics_detail::BodyRec;
+using physics_detail::FindScene;
+using physics_detail::FromBt;
+using physics_detail::SceneOf;
+using physics_detail::ToBt;
+
+namespace {
+
+btVector3 FreeAxes(RigidbodyConstraints c, bool rotation) {
+  const int shift = rotation ? 3 : 0;
+  auto free = [c, shift](int axis) {
+    return HasFlag(c, static_cast<RigidbodyConstraints>(1 << (axis + shift))) ? 0.0f : 1.0f;
+  };
+  return btVector3(free(0), free(1), free(2));
+}
+
+}  // namespace
+
+Rigidbody::~Rigidbody() = default;
+
+void Rigidbody::OnEnable() {
+  SceneOf(world()).AddBody(*this);
+}
+
+void Rigidbody::OnDisable() {
+  if (auto* scene = FindScene(world())) scene->RemoveBody(*this);
+}
+
+BodyRec* Rigidbody::Built() const {
+  if (!rec_) return nullptr;
+  // Pending structure or a pose written since the last sync: catch up so the call is exact.
+  if (!rec_->built || rec_->needsRebuild || rec_->stamp != transform().poseStamp())
+    FindScene(world())->Sync();
+  return rec_ && rec_->built ? rec_ : nullptr;
+}
+
+// ---- settings -------------------------------------------------------------------------------
+
+void Rigidbody::setMass(float kg) {
+  mass_ = std::max(kg, 1e-6f);
+  if (rec_) FindScene(world())->BodyStructureChanged(*this);
+}
+
+void Rigidbody::setDrag(float drag) {
+  drag_ = std::max(drag, 0.0f);
+  if (rec_) FindScene(world())->BodySettingsChanged(*this);
+}
+
+void Rigidbody::setAngularDrag(float drag) {
+  angularDrag_ = std::max(drag, 0.0f);
+  if (rec_) FindScene(world())->BodySettingsChanged(*this);
+}
+
+void Rigidbody::setUseGravity(bool on) {
+  if (on == useGravity_) return;
+  useGravity_ = on;
+  if (rec_) FindScene(world())->BodySettingsChanged(*this);
+}
+
+void Rigidbody::setIsKinematic(bool on) {
+  if (on == isKinematic_) return;
+  isKinematic_ = on;
+  if (rec_) FindScene(world())->BodyStructureChanged(*this);
+}
+
+void Rigidbody::setConstraints(RigidbodyConstraints c) {
+  constraints_ = c;
+  if (rec_) FindScene(world())->BodySettingsChanged(*this);
+}
+
+void Rigidbody::setMaxAngularVelocity(float radPerSecond) {
+  maxAngularVelocity_ = std::max(radPerSecond, 0.0f);
+}
+
+void Rigidbody::setSleepThreshold(float metresPerSecond) {
+  sleepThreshold_ = std::max(metresPerSecond, 0.0f);
+  if (rec_) FindScene(world())->BodySettingsChanged(*this);
+}
+
+void Rigidbody::setCollisionDetectionMode(CollisionDetectionMode mode) {
+  detectionMode_ = mode;
+  if (rec_) FindScene(world())->BodySettingsChanged(*this);
+}
+
+// ---- state ----------------------------------------------------------------------------------
+
+Vector3 Rigidbody::velocity() const {
+  if (rec_ && rec_->built) return FromBt(rec_->body->getLinearVelocity());
+  return velocity_;
+}
+
+void Rigidbody::setVelocity(Vector3 v) {
+  velocity_ = v;
+  if (isKinematic_ || !rec_ || !rec_->built) return;
+  rec_->body->setLinearVelocity(ToBt(v) * FreeAxes(constraints_, false));
+  rec_->body->activate(true);
+}
+
+Vector3 Rigidbody::angularVelocity() const {
+  if (rec_ && rec_->built) return FromBt(rec_->body->getAngularVelocity());
+  return angularVelocity_;
+}
+
+void Rigidbody::setAngularVelocity(Vector3 w) {
+  angularVelocity_ = w;
+  if (isKinematic_ || !rec_ || !rec_->built) return;
+  rec_->body->setAngularVelocity(ToBt(w) * FreeAxes(constraints_, true));
+  rec_->body->activate(true);
+}
+
+Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
+  const Vector3 v = velocity();
+  const Vector3 w = angularVelocity();
+  return v + Vector3::Cross(w, worldPoint - worldCenterOfMass());
+}
+
+Vector3 Rigidbody::position() const {
+  return transform().position();
+}
+void Rigidbody::setPosition(Vector3 p) {
+  transform().setPosition(p);
+}
+Quaternion Rigidbody::rotation() const {
+  return transform().rotation();
+}
+void Rigidbody::setRotation(Quaternion q) {
+  transform().setRotation(q);
+}
+
+Vector3 Rigidbody::centerOfMass() const {
+  if (customCenterOfMass_) return centerOfMass_;
+  if (BodyRec* b = Built()) return FromBt(b->com);
+  return Vector3::zero();
+}
+
+void Rigidbody::setCenterOfMass(Vector3 local) {
+  centerOfMass_ = local;
+  customCenterOfMass_ = true;
+  if (rec_) FindScene(world())->BodyStructureChanged(*this);
+}
+
+void Rigidbody::ResetCenterOfMass() {
+  customCenterOfMass_ = false;
+  if (rec_) FindScene(world())->BodyStructureChanged(*this);
+}
+
+Vector3 Rigidbody::worldCenterOfMass() const {
+  const Transform& t = transform();
+  return t.position() + t.rotation() * centerOfMass();
+}
+
+// ---- forces ---------------------------------------------------------------------------------
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+  if (isKinematic_) return;
+  BodyRec* b = Built();
+  if (!b) return;
+  btRigidBody& body = *b->body;
+  const btVector3 f = ToBt(force);
+  switch (mode) {
+    case ForceMode::Force:
+      body.applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      body.applyCentralForce(f * mass_);
+      break;
+    case ForceMode::Impulse:
+      body.applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
+      break;
+  }
+  body.activate(true);
+}
+
+void Rigidbody::AddRelativeForce(Vector3 localForce, ForceMode mode) {
+  AddForce(transform().rotation() * localForce, mode);
+}
+
+void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPosition, ForceMode mode) {
+  if (isKinematic_) return;
+  BodyRec* b = Built();
+  if (!b) return;
+  btRigidBody& body = *b->body;
+  const btVector3 f = ToBt(force);
+  const btVector3 arm = ToBt(worldPosition) - body.getCenterOfMassPosition();
+  switch (mode) {
+    case ForceMode::Force:
+      body.applyForce(f, arm);
+      break;
+    case ForceMode::Acceleration:
+      body.applyForce(f * mass_, arm);
+      break;
+    case ForceMode::Impulse:
+      body.applyImpulse(f, arm);
+      break;
+    case ForceMode::VelocityChange:
+      body.applyImpulse(f * mass_, arm);
+      break;
+  }
+  body.activate(true);
+}
+
+void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+  if (isKinematic_) return;
+  BodyRec* b = Built();
+  if (!b) return;
+  btRigidBody& body = *b->body;
+  const btVector3 t = ToBt(torque);
+  switch (mode) {
+    case ForceMode::Force:
+      body.applyTorque(t);
+      break;
+    case ForceMode::Acceleration: {
+      // Torque that gives this angular acceleration: the world inertia tensor times it.
+      const btVector3 inv = body.getInvInertiaDiagLocal();
+      const btVector3 inertia(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
+                              inv.z() > 0 ? 1 / inv.z() : 0);
+      const btMatrix3x3& r = body.getWorldTransform().getBasis();
+      body.applyTorque(r * (inertia * (r.transpose() * t)));
+      break;
+    }
+    case ForceMode::Impulse:
+      body.applyTorqueImpulse(t);
+      break;
+    case ForceMode::VelocityChange:
+      body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
+      break;
+  }
+  body.activate(true);
+}
+
+void Rigidbody::AddRelativeTorque(Vector3 localTorque, ForceMode mode) {
+  AddTorque(transform().rotation() * localTorque, mode);
+}
+
+void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius,
+                                  float upwardsModifier, ForceMode mode) {
+  if (isKinematic_ || !rec_) return;
+  const Vector3 center = worldCenterOfMass();
+  const float distance = Vector3::Distance(center, position);
+  float falloff = 1;
+  if (radius > 0) {
+    if (distance >= radius) return;
+    falloff = 1 - distance / radius;
+  }
+  Vector3 direction = (center - (position - Vector3::up() * upwardsModifier)).normalized();
+  if (direction.sqrMagnitude() == 0) direction = Vector3::up();
+  AddForce(direction * (force * falloff), mode);
+}
+
+// ---- kinematic moves, sleeping, sweeps ------------------------------------------------------
+
+void Rigidbody::MovePosition(Vector3 target) {
+  if (!rec_) {
+    transform().setPosition(target);
+    return;
+  }
+  rec_->hasMovePosition = true;
+  rec_->movePosition = target;
+}
+
+void Rigidbody::MoveRotation(Quaternion target) {
+  if (!rec_) {
+    transform().setRotation(target);
+    return;
+  }
+  rec_->hasMoveRotation = true;
+  rec_->moveRotation = target;
+}
+
+void Rigidbody::Sleep() {
+  BodyRec* b = Built();
+  if (!b || isKinematic_) return;
+  b->body->setLinearVelocity(btVector3(0, 0, 0));
+  b->body->setAngularVelocity(btVector3(0, 0, 0));
+  b->body->forceActivationState(ISLAND_SLEEPING);
+}
+
+void Rigidbody::WakeUp() {
+  if (BodyRec* b = Built()) FindScene(world())->WakeBody(*b);
+}
+
+bool Rigidbody::IsSleeping() const {
+  if (!rec_ || !rec_->built) return false;
+  if (isKinematic_)
+    return !rec_->hasMovePosition && !rec_->hasMoveRotation && !rec_->forceAwake &&
+           !rec_->teleported && rec_->body->getActivationState() == ISLAND_SLEEPING;
+  return !rec_->body->isActive();
+}
+
+bool Rigidbody::SweepTest(Vector3 direction, RaycastHit& hit, float maxDistance,
+                          QueryTriggerInteraction triggers) {
+  BodyRec* b = Built();
+  if (!b) return false;
+  return FindScene(world())->SweepTest(*b, direction, hit, maxDistance, triggers);
+}
+
+}  // namespace rw

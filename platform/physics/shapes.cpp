@@ -1,0 +1,130 @@
+// Bullet shapes for colliders.
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "scene.h"
+#include "shape_dims.h"
+
+namespace rw::physics_detail {
+
+namespace {
+
+// Bullet keeps a collision margin inside boxes; a margin larger than a small box would turn it
+// inside out, so small boxes get a proportionally small one.
+constexpr float kBoxMargin = 0.04f;
+// Convex hulls carry their margin outside the points: keep it thin so the hull stays true.
+constexpr float kHullMargin = 0.005f;
+
+}  // namespace
+
+void Scene::BuildShape(ColliderRec& rec) {
+  const Collider& c = *rec.comp;
+  const Vector3 scale = c.transform().lossyScale();
+  std::unique_ptr<btCollisionShape> shape;
+  rec.meshArray.reset();
+  switch (c.shape()) {
+    case ColliderShape::Box: {
+      const Vector3 half = BoxHalfExtents(static_cast<const BoxCollider&>(c), scale);
+      auto box = std::make_unique<btBoxShape>(ToBt(half));
+      box->setMargin(std::min(kBoxMargin, 0.25f * std::min({half.x, half.y, half.z})));
+      shape = std::move(box);
+      break;
+    }
+    case ColliderShape::Sphere:
+      shape = std::make_unique<btSphereShape>(
+          SphereRadius(static_cast<const SphereCollider&>(c), scale));
+      break;
+    case ColliderShape::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(c);
+      float radius, halfCylinder;
+      CapsuleDims(capsule, scale, radius, halfCylinder);
+      const float cylinder = halfCylinder * 2;
+      if (capsule.direction() == 0)
+        shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+      else if (capsule.direction() == 2)
+        shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+      else
+        shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+      break;
+    }
+    case ColliderShape::Mesh: {
+      const auto& meshCollider = static_cast<const MeshCollider&>(c);
+      const CollisionMesh* mesh = meshCollider.sharedMesh().get();
+      const bool hull = meshCollider.convex() || rec.body;
+      if (!mesh || mesh->vertices.empty() || (!hull && mesh->indices.size() < 3)) {
+        shape = std::make_unique<btEmptyShape>();
+        break;
+      }
+      if (hull) {
+        if (!meshCollider.convex() && rec.body)
+          LogWarning("A mesh collider on a moving body collides as its convex hull: ",
+                     c.sceneObject().path());
+        auto convex = std::make_unique<btConvexHullShape>();
+        for (const Vector3& v : mesh->vertices)
+          convex->addPoint(ToBt(Vector3::Scale(v, scale)), false);
+        convex->recalcLocalAabb();
+        convex->setMargin(kHullMargin);
+        shape = std::move(convex);
+        break;
+      }
+      rec.meshVertices.clear();
+      rec.meshVertices.reserve(mesh->vertices.size() * 3);
+      for (const Vector3& v : mesh->vertices) {
+        const Vector3 s = Vector3::Scale(v, scale);
+        rec.meshVertices.insert(rec.meshVertices.end(), {s.x, s.y, s.z});
+      }
+      const size_t triangles = mesh->indices.size() / 3;
+      rec.meshIndices.clear();
+      rec.meshIndices.reserve(triangles * 3);
+      const uint32_t vertexCount = static_cast<uint32_t>(mesh->vertices.size());
+      for (size_t i = 0; i < triangles * 3; ++i) {
+        const uint32_t index = mesh->indices[i];
+        // An index out of range is a content error: point it at vertex 0 instead of reading
+        // past the mesh.
+        rec.meshIndices.push_back(index < vertexCount ? static_cast<int>(index) : 0);
+      }
+      rec.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+          static_cast<int>(triangles), rec.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
+          static_cast<int>(vertexCount), rec.meshVertices.data(),
+          3 * static_cast<int>(sizeof(float)));
+      shape = std::make_unique<btBvhTriangleMeshShape>(rec.meshArray.get(), true);
+      break;
+    }
+  }
+  shape->setUserPointer(&rec);
+  // The old shape may still be referenced by the collider's object or its body's compound: those
+  // are given the new one before anything else reads them, so it can go now only if nothing
+  // holds it. Keep it alive until the end of this sync otherwise.
+  if (rec.shape) retiredShapes_.push_back(std::move(rec.shape));
+  rec.shape = std::move(shape);
+  rec.scale = scale;
+  rec.shapeDirty = false;
+}
+
+float ShapeVolume(const btCollisionShape& shape) {
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      return 8 * h.x() * h.y() * h.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const float r = static_cast<const btSphereShape&>(shape).getRadius();
+      return 4.0f / 3.0f * SIMD_PI * r * r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      const float r = capsule.getRadius();
+      return SIMD_PI * r * r * (2 * capsule.getHalfHeight()) + 4.0f / 3.0f * SIMD_PI * r * r * r;
+    }
+    case EMPTY_SHAPE_PROXYTYPE:
+      return 0;
+    default: {
+      btVector3 lo, hi;
+      shape.getAabb(btTransform::getIdentity(), lo, hi);
+      const btVector3 d = hi - lo;
+      return d.x() * d.y() * d.z();
+    }
+  }
+}
+
+}  // namespace rw::physics_detail
