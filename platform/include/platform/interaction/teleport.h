@@ -34,6 +34,7 @@
 
 #include "platform/core/object.h"
 #include "platform/interaction/teleport_arc.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_query.h"
 #include "platform/vr/controls.h"
 #include "platform/vr/notification.h"
