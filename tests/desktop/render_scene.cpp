@@ -35,10 +35,12 @@ RenderScene BuildBoxOnFloor(rw::World& world) {
 
   rw::SceneObject* rig = world.CreateObject("Rig");
   rig->transform().setPosition({0, 1.6f, 0});
-  rw::vr::CameraRig* cameraRig = rw::vr::CameraRig::Build(*rig);
+  rw::vr::CameraRig::Build(*rig);
   world.EndBuild();
-  auto* fader = cameraRig->centerEyeAnchor->sceneObject().AddComponent<rw::ScreenFader>();
-  fader->fadeOnStart = false;
+  // Found by path: inside a scene load the rig's own hooks (which fill its fields) wait for the
+  // end of the load.
+  rw::SceneObject& eye = rig->transform().Find("TrackingSpace/CenterEyeAnchor")->sceneObject();
+  eye.AddComponent<rw::ScreenFader>()->fadeOnStart = false;
   return s;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/interaction/screen_fader.h"
 #include "platform/media/image_effect.h"
 #include "platform/media/material.h"
+#include "platform/media/visuals.h"
 #include "platform/vr/camera_rig.h"
 #include "tests/desktop/desktop_fixture.h"
 #include "tests/desktop/render_scene.h"
@@ -143,6 +144,53 @@ void main() {
   invert->setEnabled(false);
   Frames(1);
   EXPECT_EQ(invert->calls, 2);
+}
+
+TEST_F(RenderTest, TexturesShowUprightOnQuadsAndSprites) {
+  // Two by two pixels, rows from the top: red, green / blue, white.
+  const std::vector<uint8_t> corners = {255, 0, 0,   255, 0,   255, 0,   255,
+                                        0,   0, 255, 255, 255, 255, 255, 255};
+  auto texture = rw::Texture::FromPixels("Corners", 2, 2, corners);
+  struct Case {
+    const char* name;
+    rw::Vector3 position;
+  };
+  // A 0.8 m quad straight ahead and a 0.8 m sprite (2 px at 2.5 px a metre) to its left, both
+  // facing the eyes; a flipped sprite to the right.
+  const Case quad{"Quad", {0, 1.6f, 1.5f}}, sprite{"Sprite", {-0.9f, 1.6f, 1.5f}},
+      flipped{"Flipped", {0.9f, 1.6f, 1.5f}};
+  rw::SceneObject* q = world().CreateObject(quad.name);
+  q->transform().setPosition(quad.position);
+  q->transform().setLocalScale({0.8f, 0.8f, 1});
+  auto material = std::make_shared<rw::Material>("Unlit/Texture");
+  material->mainTexture = texture;
+  q->AddComponent<rw::Renderer>(rw::MeshKind::Quad, material);
+  for (const Case* c : {&sprite, &flipped}) {
+    rw::SceneObject* o = world().CreateObject(c->name);
+    o->transform().setPosition(c->position);
+    auto* s = o->AddComponent<rw::SpriteRenderer>();
+    s->sprite.texture = texture;
+    s->sprite.pixelsPerUnit = 2.5f;
+    s->flipX = c == &flipped;
+  }
+  OpenWithoutHands();
+  Frames(1);
+  const rw::Screenshot shot = Capture();
+  // The quarter points of each picture are its pixels' centres.
+  const auto at = [&](const Case& c, float dx, float dy) {
+    int x = 0, y = 0;
+    EXPECT_TRUE(ProjectToPixel(c.position + rw::Vector3(dx, dy, 0), eye(), 90, shot.width,
+                               shot.height, x, y));
+    return shot.PixelAt(x, y);
+  };
+  for (const Case* c : {&quad, &sprite}) {
+    EXPECT_TRUE(Reddish(at(*c, -0.2f, 0.2f))) << c->name;
+    EXPECT_TRUE(Greenish(at(*c, 0.2f, 0.2f))) << c->name;
+    EXPECT_TRUE(Bluish(at(*c, -0.2f, -0.2f))) << c->name;
+    EXPECT_GT(Luminance(at(*c, 0.2f, -0.2f)), 0.9f) << c->name;
+  }
+  EXPECT_TRUE(Greenish(at(flipped, -0.2f, 0.2f)));
+  EXPECT_TRUE(Reddish(at(flipped, 0.2f, 0.2f)));
 }
 
 TEST_F(RenderTest, ActiveFingertipPointerIsDrawnUnderTheCursor) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/collider.h"
 #include "platform/vr/camera_rig.h"
 #include "platform/vr/vr_device.h"
 #include "platform/vr/vr_input.h"
@@ -204,6 +205,28 @@ TEST_F(SimulatorTest, PokeMovesTheFingertipOntoWhatTheCursorPointsAtAndBack) {
   Frames(1);
   EXPECT_NEAR(Vector3::Distance(pointer->transform().position(), eye().position()),
               restDistance + 0.1f, 0.01f);
+}
+
+TEST_F(SimulatorTest, PokeFindsCollidersThatAreNotDrawnAndLooksPastTheHandsOwn) {
+  // An invisible panel straight ahead, its front face 1.15 m from the eyes; the fingertip carries
+  // a collider of its own, right on the cursor's ray.
+  rw::SceneObject* panel = world().CreateObject("Panel");
+  panel->transform().setPosition(eye().position() + Vector3(0, 0, 1.2f));
+  panel->AddComponent<rw::BoxCollider>()->setSize({1, 1, 0.1f});
+  rw::SceneObject* pointer =
+      world().CreateObject("PointerCollider(Clone)", rig().rightHandAnchor.get());
+  pointer->transform().setLocalPosition({0, 0, 0.1f});
+  pointer->AddComponent<rw::SphereCollider>()->setRadius(0.01f);
+  controls().mouse = {160, 90};
+  Frames(31);
+
+  Tap(Key::F);
+  float deepest = 0;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    deepest = std::max(deepest, pointer->transform().position().z - eye().position().z);
+  }
+  EXPECT_NEAR(deepest, 1.17f, 0.005f);  // 2 cm past the face
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
   bool closed = false;
   bool vsyncActive = false;
   bool simulatorReset = false;
+  vr::TrackingOrigin trackingOrigin = vr::TrackingOrigin::EyeLevel;
   std::string rendererName;
 
   DesktopControls controls;
@@ -350,13 +351,18 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
   bool Frame(double frameSeconds) {
     if (!open || closed) return false;
     const double start = Now();
+    // An eye-level origin is at the head; a floor-level one is the profile's eye height below.
+    const vr::VrDevice& device = world.system<vr::VrDevice>();
+    const vr::TrackingOrigin origin = device.trackingOriginType();
+    const float headHeight =
+        origin == vr::TrackingOrigin::FloorLevel ? device.userProfile().eyeHeight : 0.0f;
     if (!simulatorReset) {
-      const vr::VrDevice& device = world.system<vr::VrDevice>();
-      simulator.Reset(device.trackingOriginType() == vr::TrackingOrigin::FloorLevel
-                          ? device.userProfile().eyeHeight
-                          : 0.0f);
+      simulator.Reset(headHeight);
       simulatorReset = true;
+    } else if (origin != trackingOrigin) {
+      simulator.SetHeadHeight(headHeight);
     }
+    trackingOrigin = origin;
     int windowW = 1, windowH = 1;
     SDL_GetWindowSize(window, &windowW, &windowH);
     UpdateViewSize();

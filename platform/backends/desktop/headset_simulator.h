@@ -47,6 +47,8 @@ class HeadsetSimulator {
   // Puts the head at the tracking origin (raised to `eyeHeight` for a floor-level origin), the
   // hands at rest in front, the headset on, the overlay closed.
   void Reset(float headHeight);
+  // Moves the head to this height in the tracking space (the origin type changed).
+  void SetHeadHeight(float height) { headPosition_.y = height; }
 
   // One frame of `seconds` (real time) with these controls. Toggle keys act on their press.
   void Update(const DesktopControls& controls, float seconds, const View& view, PokeProbe& probe);

@@ -93,7 +93,8 @@ std::vector<Builder::RingPoint> Hemisphere(float centreY, float radius, bool top
 
 MeshData BuildPrimitive(MeshKind kind) {
   Builder b;
-  constexpr int kSegments = 32;
+  // The software renderer's cost grows with triangles: round shapes are kept moderate.
+  constexpr int kSegments = 24;
   switch (kind) {
     case MeshKind::Box: {
       const float h = 0.5f;
@@ -107,7 +108,7 @@ MeshData BuildPrimitive(MeshKind kind) {
     }
     case MeshKind::Sphere: {
       std::vector<Builder::RingPoint> profile;
-      constexpr int kRings = 16;
+      constexpr int kRings = 12;
       for (int i = 0; i <= kRings; ++i) {
         const float lat = kPi * 0.5f - kPi * static_cast<float>(i) / kRings;
         profile.push_back({0.5f * std::cos(lat), 0.5f * std::sin(lat), std::cos(lat), std::sin(lat),
@@ -122,8 +123,8 @@ MeshData BuildPrimitive(MeshKind kind) {
       b.Disc(-1, 0.5f, -1, kSegments);
       break;
     case MeshKind::Capsule: {
-      auto profile = Hemisphere(0.5f, 0.5f, true, 8, 0.75f, 1);
-      const auto bottom = Hemisphere(-0.5f, 0.5f, false, 8, 0, 0.25f);
+      auto profile = Hemisphere(0.5f, 0.5f, true, 6, 0.75f, 1);
+      const auto bottom = Hemisphere(-0.5f, 0.5f, false, 6, 0, 0.25f);
       profile.insert(profile.end(), bottom.begin(), bottom.end());
       b.Lathe(profile, kSegments);
       break;
@@ -137,6 +138,15 @@ MeshData BuildPrimitive(MeshKind kind) {
     case MeshKind::Custom:
       break;
   }
+  return std::move(b.data);
+}
+
+MeshData BuildSmallCapsule() {
+  Builder b;
+  auto profile = Hemisphere(0.5f, 0.5f, true, 3, 0.75f, 1);
+  const auto bottom = Hemisphere(-0.5f, 0.5f, false, 3, 0, 0.25f);
+  profile.insert(profile.end(), bottom.begin(), bottom.end());
+  b.Lathe(profile, 10);
   return std::move(b.data);
 }
 
@@ -224,6 +234,7 @@ void Release(GpuMesh& mesh) {
 MeshLibrary::MeshLibrary() {
   for (int k = 0; k < static_cast<int>(MeshKind::Custom); ++k)
     Upload(BuildPrimitive(static_cast<MeshKind>(k)), primitives_[k]);
+  Upload(BuildSmallCapsule(), smallCapsule_);
 }
 
 MeshLibrary::~MeshLibrary() {

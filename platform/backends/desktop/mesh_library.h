@@ -21,6 +21,8 @@ struct MeshData {
 
 // A built-in shape with the sizes visuals.h states.
 MeshData BuildPrimitive(MeshKind kind);
+// The capsule's shape with few triangles, for small parts (the gloves' fingers).
+MeshData BuildSmallCapsule();
 // A generated mesh in the same layout; missing normals are computed per face and shared.
 MeshData FromMesh(const Mesh& mesh);
 
@@ -38,6 +40,7 @@ class MeshLibrary {
   MeshLibrary& operator=(const MeshLibrary&) = delete;
 
   const GpuMesh& primitive(MeshKind kind) const { return primitives_[static_cast<int>(kind)]; }
+  const GpuMesh& smallCapsule() const { return smallCapsule_; }
   // The renderer's mesh: its built-in shape or its custom mesh (null for a Custom renderer with
   // no mesh or an empty one).
   const GpuMesh* For(const Renderer& renderer);
@@ -51,6 +54,7 @@ class MeshLibrary {
     GpuMesh gpu;
   };
   GpuMesh primitives_[static_cast<int>(MeshKind::Custom)];
+  GpuMesh smallCapsule_;
   std::unordered_map<const Mesh*, CustomEntry> custom_;
   uint32_t collectCountdown_ = 0;
 };

@@ -369,14 +369,15 @@ void SceneRenderer::DrawGlove(const GloveDraw& g) {
   const Color skin = g.left ? Color{0.55f, 0.62f, 0.78f, 1} : Color{0.82f, 0.68f, 0.55f, 1};
   const Color tint = g.active ? skin : skin * 0.8f;
   const Color glove{tint.r, tint.g, tint.b, 1};
-  const auto part = [&](MeshKind kind, Vector3 localPos, Quaternion localRot, Vector3 size, Color c,
-                        bool unlit = false) {
+  const auto part = [&](const GpuMesh& mesh, Vector3 localPos, Quaternion localRot, Vector3 size,
+                        Color c) {
     const Vector3 p = g.position + g.rotation * localPos;
     const Quaternion q = g.rotation * localRot;
-    DrawLit(meshes_->primitive(kind), Mat4::TRS(p, q, size), Mat3::NormalMatrix(q, size), c, 0,
-            unlit);
+    DrawLit(mesh, Mat4::TRS(p, q, size), Mat3::NormalMatrix(q, size), c, 0, false);
   };
-  part(MeshKind::Box, {0, 0, 0}, Quaternion::identity(), {0.08f, 0.026f, 0.09f}, glove);
+  const GpuMesh& box = meshes_->primitive(MeshKind::Box);
+  const GpuMesh& finger = meshes_->smallCapsule();
+  part(box, {0, 0, 0}, Quaternion::identity(), {0.08f, 0.026f, 0.09f}, glove);
   // Fingers from the thumb's side: index, middle, ring, little. The grip curls the last three,
   // the trigger the index.
   const float xs[4] = {-0.03f, -0.01f, 0.01f, 0.03f};
@@ -386,11 +387,11 @@ void SceneRenderer::DrawGlove(const GloveDraw& g) {
     const Quaternion bend = Quaternion::Euler(curl, 0, 0);
     const Vector3 knuckle(xs[f] * side, 0, 0.045f);
     const Vector3 dir = bend * Vector3::forward();
-    part(MeshKind::Capsule, knuckle + dir * (lengths[f] * 0.5f), Quaternion::Euler(90 + curl, 0, 0),
+    part(finger, knuckle + dir * (lengths[f] * 0.5f), Quaternion::Euler(90 + curl, 0, 0),
          {0.018f, lengths[f] * 0.5f, 0.018f}, glove);
   }
   const Vector3 thumbDir = Vector3(0.45f * side, g.thumbDown ? -0.55f : -0.15f, 0.85f).normalized();
-  part(MeshKind::Capsule, Vector3(-0.045f * side, -0.005f, 0.0f) + thumbDir * 0.03f,
+  part(finger, Vector3(-0.045f * side, -0.005f, 0.0f) + thumbDir * 0.03f,
        Quaternion::FromToRotation(Vector3::up(), thumbDir), {0.02f, 0.03f, 0.02f}, glove);
   // The fingertip pointer, drawn where the scene's pointer really is and over everything, like
   // a cursor: from behind the hand the finger itself would hide it.

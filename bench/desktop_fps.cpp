@@ -1,0 +1,125 @@
+// Frames per second of the desktop backend at 1280x720, and the CPU time of the simulation part
+// of each frame (World::RunFrame) beside the drawing's. Run it under Xvfb with Mesa's software
+// renderer (`xvfb-run -a build/release/bench/desktop_fps`) or with SDL_VIDEODRIVER=offscreen.
+// The game's "Sandbox" scene is measured when it is registered; until then a stand-in room of
+// the same kind (floor, furniture, lights, labels, a particle effect, the camera rig).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "bench/support/alloc_counter.h"
+#include "platform/backends/desktop.h"
+#include "platform/core/log.h"
+#include "platform/interaction/screen_fader.h"
+#include "platform/media/material.h"
+#include "platform/media/particles.h"
+#include "platform/media/text.h"
+#include "platform/media/visuals.h"
+#include "platform/vr/camera_rig.h"
+#include "scenes/register_scenes.h"
+
+namespace {
+
+std::shared_ptr<rw::Material> Colour(float r, float g, float b, float a = 1) {
+  auto m = std::make_shared<rw::Material>();
+  m->color = {r, g, b, a};
+  return m;
+}
+
+void BuildStandInRoom(rw::World& w) {
+  w.BeginBuild();
+  w.CreateObject("Floor")->AddComponent<rw::Renderer>(rw::MeshKind::Plane,
+                                                      Colour(0.45f, 0.42f, 0.38f));
+  const rw::MeshKind kinds[] = {rw::MeshKind::Box, rw::MeshKind::Sphere, rw::MeshKind::Cylinder,
+                                rw::MeshKind::Capsule};
+  for (int i = 0; i < 40; ++i) {
+    rw::SceneObject* o = w.CreateObject("Prop");
+    o->transform().setPosition({-3.0f + 0.6f * static_cast<float>(i % 10),
+                                0.3f + 0.5f * static_cast<float>(i / 10 % 2),
+                                1.5f + 0.8f * static_cast<float>(i / 20)});
+    o->transform().setLocalScale({0.3f, 0.3f, 0.3f});
+    o->AddComponent<rw::Renderer>(
+        kinds[i % 4], Colour(0.2f + 0.02f * static_cast<float>(i), 0.5f,
+                             0.8f - 0.015f * static_cast<float>(i), i % 7 == 0 ? 0.5f : 1.0f));
+  }
+  for (int i = 0; i < 3; ++i) {
+    rw::SceneObject* l = w.CreateObject("Lamp");
+    l->transform().setPosition({-2.0f + 2.0f * static_cast<float>(i), 2.5f, 2});
+    auto* light = l->AddComponent<rw::Light>();
+    light->range = 6;
+  }
+  for (int i = 0; i < 6; ++i) {
+    rw::SceneObject* t = w.CreateObject("Sign");
+    t->transform().setPosition({-1.5f + 0.6f * static_cast<float>(i), 1.6f, 2.2f});
+    t->AddComponent<rw::TextLabel>("Press the button")->fontSize = 0.05f;
+  }
+  rw::SceneObject* sparks = w.CreateObject("Sparks");
+  sparks->transform().setPosition({0, 1, 2});
+  sparks->AddComponent<rw::ParticleSystem>()->emissionRate = 60;
+  rw::SceneObject* rig = w.CreateObject("Rig");
+  rig->transform().setPosition({0, 1.6f, 0});
+  rw::vr::CameraRig::Build(*rig);
+  w.EndBuild();
+  // Found by path: inside a scene load the rig's own hooks (which fill its fields) wait for the
+  // end of the load.
+  rig->transform()
+      .Find("TrackingSpace/CenterEyeAnchor")
+      ->sceneObject()
+      .AddComponent<rw::ScreenFader>()
+      ->fadeOnStart = false;
+}
+
+void BM_DesktopFrame(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  rw::log::SetEcho(false);
+  rw::World world;
+  scenes::RegisterScenes(world);
+  const bool sandbox = world.HasScene("Sandbox");
+  if (sandbox) {
+    world.LoadSceneNow("Sandbox");
+  } else {
+    world.RegisterScene("DesktopBench", BuildStandInRoom);
+    world.LoadSceneNow("DesktopBench");
+  }
+  rw::DesktopOptions options;
+  options.vsync = false;
+  options.resizable = false;
+  options.sound = rw::DesktopOptions::Sound::Off;
+  options.fixedFrameSeconds = 1.0 / 72.0;
+  rw::DesktopBackend backend(world, options);
+  std::string error;
+  if (!backend.Open(error)) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  for (int i = 0; i < 120; ++i)
+    backend.Frame(1.0 / 72.0);  // warm: uploads, caches, pools
+
+  const uint64_t allocsBefore = bench_support::Allocations();
+  double simulation = 0, drawing = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    backend.Frame(1.0 / 72.0);
+    simulation += backend.lastSimulationSeconds();
+    drawing += backend.lastRenderSeconds();
+    ++frames;
+  }
+  const double n = static_cast<double>(frames);
+  state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+  state.counters["simulation_ms"] = benchmark::Counter(simulation / n * 1e3);
+  state.counters["draw_cpu_ms"] = benchmark::Counter(drawing / n * 1e3);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(bench_support::Allocations() - allocsBefore) / n);
+  state.counters["sandbox"] = sandbox ? 1 : 0;
+  state.SetLabel(backend.rendererName() + " " + std::to_string(backend.viewWidth()) + "x" +
+                 std::to_string(backend.viewHeight()));
+}
+BENCHMARK(BM_DesktopFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
