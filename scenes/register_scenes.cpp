@@ -1,11 +1,22 @@
 #include "scenes/register_scenes.h"
 
+#include "scenes/loading/loading_scene.h"
+#include "scenes/prefabs/player_rig.h"
 #include "scenes/sample/sample_scene.h"
+#include "scenes/sandbox/sandbox_scene.h"
 
 namespace scenes {
 
-void RegisterScenes(rw::World& world) { RegisterSampleScene(world); }
+void RegisterScenes(rw::World& world, const SceneOptions& options) {
+  RegisterPlayerRigPrefabs(world);
+  RegisterSampleScene(world);
+  RegisterLoadingScene(world);
+  RegisterSandboxScenes(world, options.scriptedVisits);
+}
 
-const char* FirstScene() { return kSampleScene; }
+// The sandbox until the game's own opening scenes exist.
+const char* FirstScene() {
+  return kSandboxScene;
+}
 
 }  // namespace scenes

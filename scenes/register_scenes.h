@@ -5,7 +5,12 @@
 
 namespace scenes {
 
-void RegisterScenes(rw::World& world);
+struct SceneOptions {
+  // Scenes that have a scripted visit play it (headless runs).
+  bool scriptedVisits = false;
+};
+
+void RegisterScenes(rw::World& world, const SceneOptions& options = {});
 // The scene the application opens with.
 const char* FirstScene();
 

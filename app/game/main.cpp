@@ -40,14 +40,6 @@ int main(int argc, char** argv) {
   }
   if (!options->dataDir.empty()) rw::paths::SetDataFolder(options->dataDir);
 
-  rw::World world;
-  scenes::RegisterScenes(world);
-  const std::string first = options->scene.empty() ? scenes::FirstScene() : options->scene;
-  if (!world.HasScene(first)) {
-    std::fprintf(stderr, "rewind: there is no scene named \"%s\"\n", first.c_str());
-    return 2;
-  }
-
   app::Mode mode = options->mode;
   // A picture needs the renderer: a screenshot asks for the window even without a display
   // (SDL then draws offscreen).
@@ -69,6 +61,14 @@ int main(int argc, char** argv) {
   if (options->mode == app::Mode::Auto && mode == app::Mode::Headless)
     rw::Log("No display found: running headless");
 
+  rw::World world;
+  // Without a window nobody holds the controllers, so scenes play their scripted visits.
+  scenes::RegisterScenes(world, {.scriptedVisits = mode == app::Mode::Headless});
+  const std::string first = options->scene.empty() ? scenes::FirstScene() : options->scene;
+  if (!world.HasScene(first)) {
+    std::fprintf(stderr, "rewind: there is no scene named \"%s\"\n", first.c_str());
+    return 2;
+  }
   rw::Log("Data folder: ", rw::paths::DataFolder());
   world.LoadSceneNow(first);
 
@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     rw::LogWarning("Cannot open the desktop window (", r.error, "); running headless");
+    scenes::RegisterScenes(world, {.scriptedVisits = true});
+    world.LoadSceneNow(first);
   }
 #endif
 

@@ -1,0 +1,12 @@
+#pragma once
+// The "Loading" scene every scene change passes through: a dark room with the logo, whose
+// driver brings in the progress store's next scene while the logo dims.
+
+#include "platform/core/world.h"
+
+namespace scenes {
+
+inline constexpr const char* kLoadingScene = "Loading";
+void RegisterLoadingScene(rw::World& world);
+
+}  // namespace scenes

@@ -1,0 +1,11 @@
+#include "scenes/sandbox/doorway.h"
+
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+
+void Doorway::OnTriggerEnter(rw::Collider& other) {
+  if (used || !loader || !other.CompareTag("ThePlayer")) return;
+  used = true;
+  rw::Log("Through the doorway to ", loader->sceneAfter);
+  loader->LoadTry(loader->sceneAfter);
+}

@@ -1,0 +1,177 @@
+#include "scenes/sandbox/sandbox_scene.h"
+
+#include "core/hint_system.h"
+#include "core/my_scene_loader.h"
+#include "hands/grab_checks.h"
+#include "hands/oculus_lock_object.h"
+#include "locomotion/locomotion_manager.h"
+#include "platform/interaction/grabbable.h"
+#include "platform/interaction/teleport_builder.h"
+#include "platform/interaction/teleport_surfaces.h"
+#include "platform/media/placeholders.h"
+#include "platform/media/sound.h"
+#include "platform/media/text.h"
+#include "platform/media/visuals.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "scenes/common/blocks.h"
+#include "scenes/prefabs/player_rig.h"
+#include "scenes/sandbox/doorway.h"
+#include "scenes/sandbox/sandbox_button.h"
+#include "scenes/sandbox/sandbox_tour.h"
+
+using rw::Color;
+using rw::Vector3;
+
+namespace scenes {
+
+namespace {
+
+// The sandbox keeps its progress apart from the story's tapes.
+constexpr const char* kSandboxSaveFile = "/sandbox.dat";
+
+void AddStores(rw::World& w) {
+  w.CreateObject("HintSystem")->AddComponent<HintSystem>()->saveFileName = kSandboxSaveFile;
+  w.CreateObject("LocomotionManager")->AddComponent<LocomotionManager>();
+}
+
+void AddLight(rw::World& w, const char* name, Vector3 position, Vector3 euler, rw::LightType type,
+              float intensity, Color color = Color::white()) {
+  rw::SceneObject* o = w.CreateObject(name);
+  o->transform().SetPositionAndRotation(position, rw::Quaternion::Euler(euler));
+  auto* light = o->AddComponent<rw::Light>();
+  light->type = type;
+  light->intensity = intensity;
+  light->color = color;
+}
+
+void AddSign(rw::World& w, const char* text, Vector3 position, float yaw) {
+  rw::SceneObject* sign = w.CreateObject("Sign");
+  sign->transform().SetPositionAndRotation(position, rw::Quaternion::Euler(0, yaw, 0));
+  auto* label = sign->AddComponent<rw::TextLabel>(text);
+  label->fontSize = 0.09f;
+  label->width = 2.4f;
+  label->color = Color(0.1f, 0.1f, 0.15f);
+}
+
+// A square room 8 m across with a doorway in the far wall (+Z) that leads to `nextScene`.
+void BuildRoom(rw::World& w, Color floorColor, Color wallColor, const char* nextScene) {
+  rw::SceneObject* floor = StaticBlock(w, "Floor", {0, -0.05f, 0}, {8, 0.1f, 8}, Paint(floorColor));
+  floor->AddComponent<rw::TeleportArea>();
+  auto wall = Paint(wallColor, "Wall");
+  StaticBlock(w, "WallBack", {0, 1.5f, -4}, {8, 3, 0.1f}, wall);
+  StaticBlock(w, "WallLeft", {-4, 1.5f, 0}, {0.1f, 3, 8}, wall);
+  StaticBlock(w, "WallRight", {4, 1.5f, 0}, {0.1f, 3, 8}, wall);
+  // The far wall leaves a doorway 1.2 m wide and 2.2 m high in the middle.
+  StaticBlock(w, "WallFarLeft", {-2.3f, 1.5f, 4}, {3.4f, 3, 0.1f}, wall);
+  StaticBlock(w, "WallFarRight", {2.3f, 1.5f, 4}, {3.4f, 3, 0.1f}, wall);
+  StaticBlock(w, "Lintel", {0, 2.6f, 4}, {1.2f, 0.8f, 0.1f}, wall);
+  StaticBlock(w, "Ceiling", {0, 3.05f, 0}, {8, 0.1f, 8}, Paint(Color(0.95f, 0.95f, 0.92f)));
+
+  rw::SceneObject* door = TriggerBox(w, "Doorway", {0, 1.0f, 3.7f}, {1.2f, 2.0f, 0.5f});
+  auto* loader = door->AddComponent<MySceneLoader>();
+  loader->sceneAfter = nextScene;
+  door->AddComponent<Doorway>()->loader = loader;
+  // The doorway is a way out, not a place to stand.
+  door->AddComponent<rw::TeleportPrevention>();
+
+  AddLight(w, "Sun", {0, 3, 0}, {50, 30, 0}, rw::LightType::Directional, 0.8f);
+  AddLight(w, "Fill", {0, 2.6f, 0}, {90, 0, 0}, rw::LightType::Point, 0.5f);
+}
+
+PlayerRig AddRig(rw::World& w) {
+  PlayerRig rig = CreatePlayerRig(w, Vector3::zero(), rw::Quaternion::identity());
+  rw::BuildTeleportFramework(*rig.root);
+  return rig;
+}
+
+void BuildSandbox(rw::World& w, bool scriptedVisit) {
+  AddStores(w);
+  AddRig(w);
+  BuildRoom(w, Color(0.35f, 0.55f, 0.35f), Color(0.85f, 0.8f, 0.7f), kSandboxAnnexScene);
+
+  // A table in front of the player with things to try.
+  StaticBlock(w, "Table", {0, 0.4f, 0.7f}, {1.4f, 0.8f, 0.6f}, Paint(Color(0.45f, 0.3f, 0.2f)));
+
+  rw::SceneObject* ball =
+      LooseBall(w, "Ball", {-0.4f, 0.87f, 0.7f}, 0.06f, 0.2f, Paint(Color(0.85f, 0.15f, 0.1f)));
+  ball->AddComponent<rw::Grabbable>();
+
+  // The crate counts its first pick-up as progress; on a later visit it waits on the shelf.
+  rw::SceneObject* shelf = StaticBlock(w, "Shelf", {-3.7f, 1.2f, 1.5f}, {0.5f, 0.04f, 1.0f},
+                                       Paint(Color(0.45f, 0.3f, 0.2f)));
+  rw::SceneObject* crateSpot = w.CreateObject("CrateSpot");
+  crateSpot->transform().setPosition(shelf->transform().position() + Vector3(0, 0.1f, 0));
+  rw::SceneObject* crate = LooseBox(w, "Crate", {-0.1f, 0.88f, 0.75f}, {0.15f, 0.15f, 0.15f}, 0.5f,
+                                    Paint(Color(0.15f, 0.35f, 0.8f)));
+  crate->AddComponent<rw::Grabbable>();
+  auto* check = crate->AddComponent<GeneralGrabCheck>();
+  check->taskNum = 2;
+  check->pogsSetTransform = &crateSpot->transform();
+
+  // A tape that floats back to its place on the table when let go.
+  rw::SceneObject* home = w.CreateObject("TapeHome");
+  home->transform().SetPositionAndRotation({0.2f, 0.83f, 0.6f}, rw::Quaternion::Euler(0, 20, 0));
+  rw::SceneObject* tape = LooseBox(w, "Tape", {0.2f, 0.83f, 0.6f}, {0.19f, 0.025f, 0.105f}, 0.2f,
+                                   Paint(Color(0.08f, 0.08f, 0.08f)));
+  tape->transform().setRotation(home->transform().rotation());
+  tape->AddComponent<rw::Grabbable>();
+  tape->AddComponent<OculusLockObject>()->snapTo = &home->transform();
+
+  // The button: the red cap is pressed with a fingertip and toggles the lamp.
+  rw::SceneObject* button = w.CreateObject("Button");
+  button->transform().setPosition({0.5f, 0.81f, 0.55f});
+  rw::SceneObject* cap = w.CreateObject("Cap", &button->transform());
+  cap->transform().setLocalScale({0.07f, 0.015f, 0.07f});
+  cap->AddComponent<rw::Renderer>(rw::MeshKind::Cylinder, Paint(Color(0.9f, 0.1f, 0.1f)));
+  auto* volume = button->AddComponent<rw::BoxCollider>();
+  volume->setSize({0.07f, 0.04f, 0.07f});
+  volume->setIsTrigger(true);
+  auto* click = button->AddComponent<rw::SoundSource>();
+  click->setClip(rw::placeholder::Tone("ButtonClick", 0.08, 1200));
+  auto* press = button->AddComponent<SandboxButton>();
+  press->clickSound = click;
+
+  rw::SceneObject* lamp = w.CreateObject("Lamp");
+  lamp->transform().setPosition({0.5f, 1.6f, 0.9f});
+  lamp->transform().setLocalScale(Vector3::one() * 0.12f);
+  auto bulb = Paint(Color(0.3f, 0.3f, 0.25f), "Bulb");
+  lamp->AddComponent<rw::Renderer>(rw::MeshKind::Sphere, bulb);
+  auto* glow = lamp->AddComponent<rw::Light>();
+  glow->color = Color(1, 0.85f, 0.5f);
+  glow->range = 4;
+  glow->setEnabled(false);
+  rw::Ref<rw::Light> glowRef = glow;
+  press->buttonPressed = [glowRef, bulb] {
+    if (!glowRef) return;
+    glowRef->setEnabled(!glowRef->enabled());
+    bulb->color = glowRef->enabled() ? Color(1, 0.9f, 0.6f) : Color(0.3f, 0.3f, 0.25f);
+  };
+
+  AddSign(w,
+          "SANDBOX\nPress the red button with a fingertip.\nGrab the ball, the crate, the tape.\n"
+          "Teleport with the stick, walk through the door.",
+          {0, 1.9f, 3.9f}, 0);
+
+  if (scriptedVisit) w.CreateObject("SandboxTour")->AddComponent<SandboxTour>();
+}
+
+void BuildAnnex(rw::World& w) {
+  AddStores(w);
+  AddRig(w);
+  BuildRoom(w, Color(0.3f, 0.35f, 0.6f), Color(0.8f, 0.75f, 0.85f), kSandboxScene);
+  LooseBox(w, "Block", {0.5f, 0.2f, 1.5f}, {0.4f, 0.4f, 0.4f}, 4, Paint(Color(0.9f, 0.7f, 0.1f)))
+      ->AddComponent<rw::Grabbable>();
+  AddSign(w, "ANNEX\nThe door leads back to the sandbox.", {0, 1.9f, 3.9f}, 0);
+}
+
+}  // namespace
+
+void RegisterSandboxScenes(rw::World& world, bool scriptedVisit) {
+  RegisterPlayerRigPrefabs(world);
+  world.RegisterScene(kSandboxScene,
+                      [scriptedVisit](rw::World& w) { BuildSandbox(w, scriptedVisit); });
+  world.RegisterScene(kSandboxAnnexScene, BuildAnnex);
+}
+
+}  // namespace scenes

@@ -1,0 +1,16 @@
+#pragma once
+// The sandbox: a room of our own to try the hands and the moves in (press, grab, throw, put
+// down, teleport), and a second room behind its doorway reached through the loading scene.
+
+#include "platform/core/world.h"
+
+namespace scenes {
+
+inline constexpr const char* kSandboxScene = "Sandbox";
+inline constexpr const char* kSandboxAnnexScene = "SandboxAnnex";
+
+// With `scriptedVisit`, the sandbox carries a tour that plays the visit by itself through the
+// controller input (for headless runs) and quits at its end.
+void RegisterSandboxScenes(rw::World& world, bool scriptedVisit);
+
+}  // namespace scenes
