@@ -60,7 +60,6 @@ void BuildStandInRoom(rw::World& w) {
   sparks->transform().setPosition({0, 1, 2});
   sparks->AddComponent<rw::ParticleSystem>()->emissionRate = 60;
   rw::SceneObject* rig = w.CreateObject("Rig");
-  rig->transform().setPosition({0, 1.6f, 0});
   rw::vr::CameraRig::Build(*rig);
   w.EndBuild();
   // Found by path: inside a scene load the rig's own hooks (which fill its fields) wait for the
@@ -88,6 +87,7 @@ void BM_DesktopFrame(benchmark::State& state) {
   rw::DesktopOptions options;
   options.vsync = false;
   options.resizable = false;
+  options.readInput = false;
   options.sound = rw::DesktopOptions::Sound::Off;
   options.fixedFrameSeconds = 1.0 / 72.0;
   rw::DesktopBackend backend(world, options);
@@ -110,8 +110,8 @@ void BM_DesktopFrame(benchmark::State& state) {
   }
   const double n = static_cast<double>(frames);
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
-  state.counters["simulation_ms"] = benchmark::Counter(simulation / n * 1e3);
-  state.counters["draw_cpu_ms"] = benchmark::Counter(drawing / n * 1e3);
+  state.counters["simulation_us"] = benchmark::Counter(simulation / n * 1e6);
+  state.counters["draw_us"] = benchmark::Counter(drawing / n * 1e6);
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(bench_support::Allocations() - allocsBefore) / n);
   state.counters["sandbox"] = sandbox ? 1 : 0;

@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
       desktop.frames = options->frames;
       desktop.fixedFrameSeconds = 1.0 / 72.0;
       desktop.vsync = false;
+      desktop.readInput = false;
     }
     const rw::DesktopRunResult r = rw::RunDesktop(world, desktop);
     if (r.opened) {

@@ -34,7 +34,6 @@ RenderScene BuildBoxOnFloor(rw::World& world) {
   light->intensity = 0.8f;
 
   rw::SceneObject* rig = world.CreateObject("Rig");
-  rig->transform().setPosition({0, 1.6f, 0});
   rw::vr::CameraRig::Build(*rig);
   world.EndBuild();
   // Found by path: inside a scene load the rig's own hooks (which fill its fields) wait for the

@@ -13,9 +13,9 @@ struct RenderScene {
   rw::Vector3 objectPosition;  // world centre of the known object
 };
 
-// A green floor plane, a red box 2.5 m ahead of and below the eyes, a directional light and a
-// camera rig whose eyes are 1.6 m above the floor, with a screen fader on the camera that does
-// not fade in on start.
+// A green floor plane, a red box 2.5 m ahead and 1 m up (below the eyes of a standing player), a
+// directional light and a camera rig standing on the floor, with a screen fader on the camera
+// that does not fade in on start.
 RenderScene BuildBoxOnFloor(rw::World& world);
 
 }  // namespace desktop_testing

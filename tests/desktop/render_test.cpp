@@ -207,6 +207,35 @@ TEST_F(RenderTest, ActiveFingertipPointerIsDrawnUnderTheCursor) {
   EXPECT_LT(tip.r, 0.5f);
 }
 
+TEST_F(RenderTest, GloveGivesWayToHandsTheSceneDrawsItself) {
+  for (const bool sceneHand : {false, true}) {
+    SCOPED_TRACE(sceneHand ? "the scene draws the right hand" : "no hand renderers");
+    if (sceneHand) {
+      // Behind the eyes, so it never shows itself.
+      rw::SceneObject* model = world().CreateObject("HandModel", rig().rightHandAnchor.get());
+      model->transform().setLocalPosition({0, 0, -1});
+      model->AddComponent<rw::Renderer>(rw::MeshKind::Box);
+    }
+    rw::DesktopOptions o = SmallWindow();
+    o.width = 640;
+    o.height = 360;
+    Open(o);
+    controls().mouse = {480, 60};
+    Frames(2);
+    const rw::Screenshot shot = Capture();
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProjectToPixel(rig().rightHandAnchor->position(), eye(), 90, shot.width,
+                               shot.height, x, y));
+    const Color palm = shot.PixelAt(x, y);
+    const Color sky = shot.PixelAt(2, 2);
+    if (sceneHand)
+      EXPECT_TRUE(palm == sky);
+    else
+      EXPECT_GT(palm.r - sky.r, 0.05f);        // the glove's back, tan
+    EXPECT_GT(shot.PixelAt(480, 60).b, 0.7f);  // the pointer either way
+  }
+}
+
 TEST_F(RenderTest, F1ShowsAndHidesTheHelpPanel) {
   OpenWithoutHands();
   Frames(1);

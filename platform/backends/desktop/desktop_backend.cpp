@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/interaction/screen_fader.h"
 #include "platform/media/media_system.h"
+#include "platform/media/visuals.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/vr/camera_rig.h"
@@ -94,7 +95,6 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
   bool closed = false;
   bool vsyncActive = false;
   bool simulatorReset = false;
-  vr::TrackingOrigin trackingOrigin = vr::TrackingOrigin::EyeLevel;
   std::string rendererName;
 
   DesktopControls controls;
@@ -113,6 +113,7 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
   Ref<vr::CameraRig> rig;
   Ref<ScreenFader> fader;
   Ref<Transform> pointers[vr::kHandCount];
+  bool gameDrawsHand[vr::kHandCount] = {false, false};
   bool sceneChanged = true;
   int64_t nextLookupFrame = 0;
   int64_t frameIndex = 0;
@@ -228,10 +229,12 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
         fader = rig->centerEyeAnchor->sceneObject().GetComponentInChildren<ScreenFader>();
       if (!fader) fader = world.FindFirstOfKind<ScreenFader>();
     }
-    for (int h = 0; h < vr::kHandCount; ++h)
-      if (!pointers[h] && rig)
-        if (Transform* anchor = rig->handAnchor(static_cast<vr::Hand>(h)))
-          pointers[h] = FindNamed(*anchor, kPointerName);
+    for (int h = 0; h < vr::kHandCount; ++h) {
+      Transform* anchor = rig ? rig->handAnchor(static_cast<vr::Hand>(h)) : nullptr;
+      if (!pointers[h] && anchor) pointers[h] = FindNamed(*anchor, kPointerName);
+      // A rig whose hands carry renderers draws its own hands: the glove would double them.
+      gameDrawsHand[h] = anchor && anchor->sceneObject().GetComponentInChildren<Renderer>();
+    }
   }
 
   vr::CameraRig* ActiveRig() const {
@@ -335,6 +338,7 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
       Transform* anchor = r ? r->handAnchor(hand) : nullptr;
       g.visible =
           options.drawHands && (!r || (anchor && anchor->sceneObject().activeInHierarchy()));
+      g.pointerOnly = gameDrawsHand[h];
       if (anchor) {
         g.position = anchor->position();
         g.rotation = anchor->rotation();
@@ -351,27 +355,24 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
   bool Frame(double frameSeconds) {
     if (!open || closed) return false;
     const double start = Now();
-    // An eye-level origin is at the head; a floor-level one is the profile's eye height below.
-    const vr::VrDevice& device = world.system<vr::VrDevice>();
-    const vr::TrackingOrigin origin = device.trackingOriginType();
-    const float headHeight =
-        origin == vr::TrackingOrigin::FloorLevel ? device.userProfile().eyeHeight : 0.0f;
     if (!simulatorReset) {
-      simulator.Reset(headHeight);
+      // The player stands: the head starts at the profile's eye height above the tracking
+      // origin, as the headless player's does, since the game's rigs stand on the floor.
+      simulator.Reset(world.system<vr::VrDevice>().userProfile().eyeHeight);
       simulatorReset = true;
-    } else if (origin != trackingOrigin) {
-      simulator.SetHeadHeight(headHeight);
     }
-    trackingOrigin = origin;
     int windowW = 1, windowH = 1;
     SDL_GetWindowSize(window, &windowW, &windowH);
     UpdateViewSize();
     const float sx = static_cast<float>(width) / static_cast<float>(std::max(windowW, 1));
     const float sy = static_cast<float>(height) / static_cast<float>(std::max(windowH, 1));
     SDL_Event event;
-    while (SDL_PollEvent(&event))
-      if (!input.Handle(event, controls, sx, sy)) closed = true;
-    input.ReadGamepad(controls);
+    while (SDL_PollEvent(&event)) {
+      const bool quit = event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT &&
+                                                   event.window.event == SDL_WINDOWEVENT_CLOSE);
+      if (quit || (options.readInput && !input.Handle(event, controls, sx, sy))) closed = true;
+    }
+    if (options.readInput) input.ReadGamepad(controls);
     if (closed) {
       world.Quit();
       return false;
@@ -495,9 +496,13 @@ DesktopRunResult RunDesktop(World& world, const DesktopOptions& options) {
   for (;;) {
     if (options.frames > 0 && result.frames >= options.frames) break;
     if (endTicks >= 0 && elapsed >= endTicks) break;
+    const int64_t before = world.time().frameCount;
     const bool more = backend.Frame(frameSeconds);
-    ++result.frames;
-    elapsed += SecondsToTicks(frameSeconds);
+    // A frame that found the window closed ran nothing.
+    if (world.time().frameCount != before) {
+      ++result.frames;
+      elapsed += SecondsToTicks(frameSeconds);
+    }
     if (!more) break;
     if (!fixed) {
       const double now = Now();

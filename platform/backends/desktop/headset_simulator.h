@@ -44,11 +44,9 @@ class HeadsetSimulator {
   static constexpr float kWalkSpeed = 1.5f;  // metres per second, times 3 with Shift
   static constexpr float kLookDegreesPerPixel = 0.15f;
 
-  // Puts the head at the tracking origin (raised to `eyeHeight` for a floor-level origin), the
-  // hands at rest in front, the headset on, the overlay closed.
+  // Stands the head `headHeight` above the tracking origin, facing +Z, the hands at rest in
+  // front, the headset on, the overlay closed.
   void Reset(float headHeight);
-  // Moves the head to this height in the tracking space (the origin type changed).
-  void SetHeadHeight(float height) { headPosition_.y = height; }
 
   // One frame of `seconds` (real time) with these controls. Toggle keys act on their press.
   void Update(const DesktopControls& controls, float seconds, const View& view, PokeProbe& probe);

@@ -375,24 +375,27 @@ void SceneRenderer::DrawGlove(const GloveDraw& g) {
     const Quaternion q = g.rotation * localRot;
     DrawLit(mesh, Mat4::TRS(p, q, size), Mat3::NormalMatrix(q, size), c, 0, false);
   };
-  const GpuMesh& box = meshes_->primitive(MeshKind::Box);
-  const GpuMesh& finger = meshes_->smallCapsule();
-  part(box, {0, 0, 0}, Quaternion::identity(), {0.08f, 0.026f, 0.09f}, glove);
-  // Fingers from the thumb's side: index, middle, ring, little. The grip curls the last three,
-  // the trigger the index.
-  const float xs[4] = {-0.03f, -0.01f, 0.01f, 0.03f};
-  const float lengths[4] = {0.07f, 0.075f, 0.07f, 0.055f};
-  for (int f = 0; f < 4; ++f) {
-    const float curl = (f == 0 ? g.trigger : g.grip) * 80.0f;
-    const Quaternion bend = Quaternion::Euler(curl, 0, 0);
-    const Vector3 knuckle(xs[f] * side, 0, 0.045f);
-    const Vector3 dir = bend * Vector3::forward();
-    part(finger, knuckle + dir * (lengths[f] * 0.5f), Quaternion::Euler(90 + curl, 0, 0),
-         {0.018f, lengths[f] * 0.5f, 0.018f}, glove);
+  if (!g.pointerOnly) {
+    const GpuMesh& box = meshes_->primitive(MeshKind::Box);
+    const GpuMesh& finger = meshes_->smallCapsule();
+    part(box, {0, 0, 0}, Quaternion::identity(), {0.08f, 0.026f, 0.09f}, glove);
+    // Fingers from the thumb's side: index, middle, ring, little. The grip curls the last three,
+    // the trigger the index.
+    const float xs[4] = {-0.03f, -0.01f, 0.01f, 0.03f};
+    const float lengths[4] = {0.07f, 0.075f, 0.07f, 0.055f};
+    for (int f = 0; f < 4; ++f) {
+      const float curl = (f == 0 ? g.trigger : g.grip) * 80.0f;
+      const Quaternion bend = Quaternion::Euler(curl, 0, 0);
+      const Vector3 knuckle(xs[f] * side, 0, 0.045f);
+      const Vector3 dir = bend * Vector3::forward();
+      part(finger, knuckle + dir * (lengths[f] * 0.5f), Quaternion::Euler(90 + curl, 0, 0),
+           {0.018f, lengths[f] * 0.5f, 0.018f}, glove);
+    }
+    const Vector3 thumbDir =
+        Vector3(0.45f * side, g.thumbDown ? -0.55f : -0.15f, 0.85f).normalized();
+    part(finger, Vector3(-0.045f * side, -0.005f, 0.0f) + thumbDir * 0.03f,
+         Quaternion::FromToRotation(Vector3::up(), thumbDir), {0.02f, 0.03f, 0.02f}, glove);
   }
-  const Vector3 thumbDir = Vector3(0.45f * side, g.thumbDown ? -0.55f : -0.15f, 0.85f).normalized();
-  part(finger, Vector3(-0.045f * side, -0.005f, 0.0f) + thumbDir * 0.03f,
-       Quaternion::FromToRotation(Vector3::up(), thumbDir), {0.02f, 0.03f, 0.02f}, glove);
   // The fingertip pointer, drawn where the scene's pointer really is and over everything, like
   // a cursor: from behind the hand the finger itself would hide it.
   const Quaternion none = Quaternion::identity();

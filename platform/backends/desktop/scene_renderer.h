@@ -44,6 +44,7 @@ struct GloveDraw {
   bool visible = false;
   bool left = false;
   bool active = false;
+  bool pointerOnly = false;  // the scene draws this hand itself: only the pointer is added
   Vector3 position;
   Quaternion rotation;
   Vector3 pointer;  // the fingertip pointer, world space

@@ -49,6 +49,10 @@ struct DesktopOptions {
   // Draw the gloves at the hand anchors and the "F1: controls" hint.
   bool drawHands = true;
   bool showHint = true;
+  // False: the window's keyboard, mouse and gamepad are ignored and the controls stay as the
+  // caller sets them (screenshots and benchmarks, where a stray cursor would move a hand).
+  // Closing the window still ends the run.
+  bool readInput = true;
   // Vertical field of view of the head camera, degrees.
   float verticalFovDegrees = 90;
 };
