@@ -1,0 +1,11 @@
+#include "hands/change_center_of_mass.h"
+
+#include "platform/physics/rigidbody.h"
+
+void ChangeCenterOfMass::OnCreate() {
+  if (!rb) rb = GetComponent<rw::Rigidbody>();
+}
+
+void ChangeCenterOfMass::ShiftCenterOfMass() {
+  if (rb && massObject) rb->setCenterOfMass(massObject->localPosition());
+}

@@ -1,0 +1,336 @@
+#include "tests/support/player.h"
+
+#include <algorithm>
+
+#include "platform/interaction/grabbable.h"
+#include "platform/interaction/grabber.h"
+#include "platform/physics/collider.h"
+#include "platform/vr/vr_device.h"
+
+namespace testing_support {
+
+namespace {
+
+using rw::vr::Hand;
+
+constexpr const char* kPointerName = "PointerCollider(Clone)";
+// How far in front of a target's surface a poke starts and ends.
+constexpr float kPokeClearance = 0.05f;
+
+rw::Transform* FindNamed(rw::Transform& root, std::string_view name) {
+  if (root.sceneObject().name() == name) return &root;
+  for (rw::Transform* child : root.children())
+    if (rw::Transform* found = FindNamed(*child, name)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+Player::Player(rw::World& world, rw::SceneObject& rigRoot, double frameSeconds_)
+    : frameSeconds(frameSeconds_), world_(world), input_(&world.system<rw::vr::HeadlessInput>()) {
+  rw::Transform* space = rigRoot.transform().Find("CameraRig/TrackingSpace");
+  if (!space) space = FindNamed(rigRoot.transform(), "TrackingSpace");
+  trackingSpace_ = space;
+  const char* anchors[] = {"LeftHandAnchor", "RightHandAnchor"};
+  const char* objects[] = {"CustomHandLeft", "CustomHandRight"};
+  for (int h = 0; h < rw::vr::kHandCount; ++h) {
+    HandParts& p = hands_[h];
+    p.anchor = space ? space->Find(anchors[h]) : nullptr;
+    rw::Transform* hand = p.anchor ? p.anchor->Find(objects[h]) : nullptr;
+    if (!hand) continue;
+    p.object = &hand->sceneObject();
+    p.grabber = hand->sceneObject().GetComponent<rw::Grabber>();
+    if (rw::Transform* v = hand->Find("GrabVolume"))
+      p.volume = v->sceneObject().GetComponent<rw::SphereCollider>();
+  }
+  input_->SetHeadPose(kHeadRest, rw::Quaternion::identity());
+  input_->SetHandPose(Hand::Left, kLeftHandRest, rw::Quaternion::identity());
+  input_->SetHandPose(Hand::Right, kRightHandRest, rw::Quaternion::identity());
+}
+
+// ---- time -------------------------------------------------------------------------------------
+
+void Player::RunFrame() {
+  world_.RunFrame(rw::SecondsToTicks(frameSeconds));
+  for (HandParts& p : hands_)
+    p.posed = false;
+}
+
+void Player::Frames(int n) {
+  for (int i = 0; i < n; ++i)
+    RunFrame();
+}
+
+void Player::Advance(double seconds) {
+  const int64_t frame = rw::SecondsToTicks(frameSeconds);
+  const int64_t want = rw::SecondsToTicks(seconds);
+  for (int64_t done = 0; done < want; done += frame)
+    RunFrame();
+}
+
+void Player::Steps(int steps) {
+  if (world_.timeScale() <= 0) {
+    RunFrame();
+    return;
+  }
+  const int64_t until = world_.time().fixedStepCount + steps;
+  // A frame shorter than a step may run none; give up after many frames rather than hang.
+  for (int frames = 0; world_.time().fixedStepCount < until && frames < 16 * steps + 16; ++frames)
+    RunFrame();
+}
+
+// ---- poses ------------------------------------------------------------------------------------
+
+rw::vr::Pose Player::ToRaw(rw::Vector3 worldPosition, rw::Quaternion worldRotation) const {
+  // World -> the application's tracking space (the anchors' local space).
+  rw::vr::Pose app{worldPosition, worldRotation};
+  if (const rw::Transform* space = trackingSpace_.get()) {
+    app.position = space->InverseTransformPoint(worldPosition);
+    app.rotation = rw::Quaternion::Inverse(space->rotation()) * worldRotation;
+  }
+  // Application space -> runtime space, undoing the device's recentre offset. The offset is
+  // read off the head's last pair of raw and applied poses: app = R * (raw - o).
+  const rw::vr::VrDevice& device = world_.system<rw::vr::VrDevice>();
+  if (!device.initialized()) return app;
+  const rw::vr::Pose& rawHead = device.submittedFrame().head;
+  const rw::vr::Pose& appHead = device.headPose();
+  const rw::Quaternion r =
+      (appHead.rotation * rw::Quaternion::Inverse(rawHead.rotation)).normalized();
+  const rw::Quaternion back = rw::Quaternion::Inverse(r);
+  const rw::Vector3 origin = rawHead.position - back * appHead.position;
+  return {back * app.position + origin, (back * app.rotation).normalized()};
+}
+
+void Player::SetHeadPose(rw::Vector3 position, rw::Quaternion rotation) {
+  const rw::vr::Pose raw = ToRaw(position, rotation);
+  input_->SetHeadPose(raw.position, raw.rotation);
+}
+
+void Player::MoveHand(Hand hand, rw::Vector3 position, rw::Quaternion rotation) {
+  HandParts& p = parts(hand);
+  p.posed = true;
+  p.position = position;
+  p.rotation = rotation.normalized();
+  // The anchor's pose that puts the hand object there (the hand may sit offset on its anchor).
+  rw::Vector3 anchorPosition = position;
+  rw::Quaternion anchorRotation = p.rotation;
+  if (rw::SceneObject* object = p.object.get()) {
+    const rw::Transform& t = object->transform();
+    anchorRotation = p.rotation * rw::Quaternion::Inverse(t.localRotation());
+    anchorPosition = position - anchorRotation * t.localPosition();
+  }
+  const rw::vr::Pose raw = ToRaw(anchorPosition, anchorRotation);
+  input_->SetHandPose(hand, raw.position, raw.rotation);
+}
+
+void Player::MoveHand(Hand hand, rw::Vector3 position) {
+  MoveHand(hand, position, HandRotation(hand));
+}
+
+void Player::RestHand(Hand hand) {
+  input_->SetHandPose(hand, hand == Hand::Left ? kLeftHandRest : kRightHandRest,
+                      rw::Quaternion::identity());
+  parts(hand).posed = false;
+}
+
+rw::Vector3 Player::HandPosition(Hand hand) const {
+  const HandParts& p = parts(hand);
+  if (p.posed) return p.position;
+  return p.object ? p.object->transform().position() : rw::Vector3::zero();
+}
+
+rw::Quaternion Player::HandRotation(Hand hand) const {
+  const HandParts& p = parts(hand);
+  if (p.posed) return p.rotation;
+  return p.object ? p.object->transform().rotation() : rw::Quaternion::identity();
+}
+
+void Player::PlaceHandPoint(Hand hand, rw::Vector3 pointNow, rw::Vector3 worldPoint) {
+  const HandParts& p = parts(hand);
+  if (!p.object) return;
+  // The point's offset in the hand's own frame, as the hand is now.
+  const rw::Transform& t = p.object->transform();
+  const rw::Vector3 local = rw::Quaternion::Inverse(t.rotation()) * (pointNow - t.position());
+  const rw::Quaternion rotation = HandRotation(hand);
+  MoveHand(hand, worldPoint - rotation * local, rotation);
+}
+
+// ---- fingertip --------------------------------------------------------------------------------
+
+rw::Collider* Player::pointer(Hand hand) const {
+  const HandParts& p = parts(hand);
+  if (!p.pointer && p.object) {
+    if (rw::Transform* tip = FindNamed(p.object->transform(), kPointerName))
+      const_cast<HandParts&>(p).pointer = tip->sceneObject().GetComponent<rw::Collider>();
+  }
+  return p.pointer.get();
+}
+
+rw::Vector3 Player::FingertipPosition(Hand hand) const {
+  rw::Collider* tip = pointer(hand);
+  return tip ? tip->bounds().center : HandPosition(hand);
+}
+
+void Player::PutFingertipAt(Hand hand, rw::Vector3 worldPoint) {
+  // The pointer's collider may be switched off (curled finger): its transform still tells.
+  rw::Collider* tip = pointer(hand);
+  const rw::Vector3 now = tip ? tip->transform().position() : HandPosition(hand);
+  PlaceHandPoint(hand, now, worldPoint);
+}
+
+rw::Collider* Player::TouchCollider(rw::SceneObject& target, bool preferTrigger) {
+  std::vector<rw::Collider*> colliders;
+  target.GetComponentsInChildren<rw::Collider>(colliders);
+  for (rw::Collider* c : colliders)
+    if (c->isTrigger() == preferTrigger) return c;
+  return colliders.empty() ? nullptr : colliders.front();
+}
+
+void Player::FingertipInto(Hand hand, rw::SceneObject& target) {
+  rw::Collider* volume = TouchCollider(target, true);
+  const rw::Bounds b = volume ? volume->bounds() : rw::Bounds{target.transform().position(), {}};
+  // Come from in front of the target, on the side of the head.
+  const rw::vr::VrDevice& device = world_.system<rw::vr::VrDevice>();
+  rw::Vector3 head = b.center + rw::Vector3::back();
+  if (const rw::Transform* space = trackingSpace_.get())
+    head = space->TransformPoint(device.headPose().position);
+  rw::Vector3 away = (head - b.center).normalized();
+  if (away.sqrMagnitude() == 0) away = rw::Vector3::back();
+  HandParts& p = parts(hand);
+  p.pokeStart = b.center + away * (b.extents.magnitude() + kPokeClearance);
+  PutFingertipAt(hand, p.pokeStart);
+  Steps(2);
+  PutFingertipAt(hand, b.center);
+  Steps(2);
+}
+
+void Player::FingertipOut(Hand hand) {
+  PutFingertipAt(hand, parts(hand).pokeStart);
+  Steps(2);
+}
+
+void Player::Poke(Hand hand, rw::SceneObject& target) {
+  FingertipInto(hand, target);
+  FingertipOut(hand);
+}
+
+void Player::CurlIndexFinger(Hand hand, bool curled) {
+  input_->SetIndexTrigger(hand, curled ? 1.0f : 0.0f);
+  RunFrame();
+}
+
+// ---- grabbing ---------------------------------------------------------------------------------
+
+rw::Grabbable* Player::Held(Hand hand) const {
+  const rw::Grabber* g = grabber(hand);
+  return g ? g->grabbedObject() : nullptr;
+}
+
+bool Player::Grab(Hand hand, rw::SceneObject& target) {
+  rw::Grabbable* wanted = target.GetComponent<rw::Grabbable>();
+  if (!wanted) wanted = target.GetComponentInParent<rw::Grabbable>();
+  // The grab point to reach: the target's first collider that the grabbable may be taken by.
+  std::vector<rw::Collider*> colliders;
+  target.GetComponentsInChildren<rw::Collider>(colliders);
+  rw::Collider* point = nullptr;
+  for (rw::Collider* c : colliders)
+    if (!wanted || wanted->IsGrabPoint(*c)) {
+      point = c;
+      break;
+    }
+  const rw::Vector3 aim = point ? point->bounds().center : target.transform().position();
+
+  input_->SetHandTrigger(hand, 0);
+  if (rw::SphereCollider* volume = grabVolume(hand))
+    PlaceHandPoint(hand, volume->transform().TransformPoint(volume->center()), aim);
+  else
+    MoveHand(hand, aim);
+  RunFrame();
+  input_->SetHandTrigger(hand, 1);
+  RunFrame();
+  return wanted && Held(hand) == wanted;
+}
+
+void Player::Release(Hand hand) {
+  input_->SetHandTrigger(hand, 0);
+  RunFrame();
+}
+
+void Player::Throw(Hand hand, rw::Vector3 velocity, rw::Vector3 angularVelocity, int frames) {
+  rw::Vector3 position = HandPosition(hand);
+  rw::Quaternion rotation = HandRotation(hand);
+  const float spin = angularVelocity.magnitude();
+  const rw::Vector3 axis = spin > 0 ? angularVelocity / spin : rw::Vector3::up();
+  for (int i = 0; i <= frames; ++i) {
+    // Game time per frame, so the hand moves at `velocity` as the game measures it.
+    const float dt = static_cast<float>(frameSeconds) * world_.timeScale();
+    position += velocity * dt;
+    rotation = (rw::Quaternion::AngleAxis(spin * dt * rw::kRadToDeg, axis) * rotation).normalized();
+    MoveHand(hand, position, rotation);
+    if (i == frames) input_->SetHandTrigger(hand, 0);
+    RunFrame();
+  }
+}
+
+// ---- controls ---------------------------------------------------------------------------------
+
+void Player::SetGrip(Hand hand, float value) {
+  input_->SetHandTrigger(hand, value);
+}
+void Player::SetIndexTrigger(Hand hand, float value) {
+  input_->SetIndexTrigger(hand, value);
+}
+void Player::PushStick(Hand hand, rw::Vector2 value) {
+  input_->SetThumbstick(hand, value);
+}
+
+void Player::PressButton(rw::vr::Button button, rw::vr::Controller controller) {
+  input_->Press(button, controller);
+  RunFrame();
+}
+
+void Player::ReleaseButton(rw::vr::Button button, rw::vr::Controller controller) {
+  input_->Release(button, controller);
+  RunFrame();
+}
+
+void Player::TapButton(rw::vr::Button button, rw::vr::Controller controller) {
+  PressButton(button, controller);
+  ReleaseButton(button, controller);
+}
+
+// ---- headset ----------------------------------------------------------------------------------
+
+void Player::TakeHeadsetOff() {
+  input_->TakeHeadsetOff();
+  RunFrame();
+}
+
+void Player::PutHeadsetOn() {
+  input_->PutHeadsetOn();
+  RunFrame();
+}
+
+void Player::OpenSystemOverlay() {
+  input_->SetInputFocus(false);
+  RunFrame();
+}
+
+void Player::CloseSystemOverlay() {
+  input_->SetInputFocus(true);
+  RunFrame();
+}
+
+// ---- the rig ----------------------------------------------------------------------------------
+
+rw::SceneObject* Player::hand(Hand hand) const {
+  return parts(hand).object.get();
+}
+rw::Grabber* Player::grabber(Hand hand) const {
+  return parts(hand).grabber.get();
+}
+rw::SphereCollider* Player::grabVolume(Hand hand) const {
+  return parts(hand).volume.get();
+}
+
+}  // namespace testing_support
