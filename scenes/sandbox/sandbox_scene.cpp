@@ -49,8 +49,8 @@ void AddSign(rw::World& w, const char* text, Vector3 position, float yaw) {
   rw::SceneObject* sign = w.CreateObject("Sign");
   sign->transform().SetPositionAndRotation(position, rw::Quaternion::Euler(0, yaw, 0));
   auto* label = sign->AddComponent<rw::TextLabel>(text);
-  label->fontSize = 0.09f;
-  label->width = 2.4f;
+  label->fontSize = 0.12f;
+  label->width = 3.0f;
   label->color = Color(0.1f, 0.1f, 0.15f);
 }
 
@@ -91,10 +91,10 @@ void BuildSandbox(rw::World& w, bool scriptedVisit) {
   BuildRoom(w, Color(0.35f, 0.55f, 0.35f), Color(0.85f, 0.8f, 0.7f), kSandboxAnnexScene);
 
   // A table in front of the player with things to try.
-  StaticBlock(w, "Table", {0, 0.4f, 0.7f}, {1.4f, 0.8f, 0.6f}, Paint(Color(0.45f, 0.3f, 0.2f)));
+  StaticBlock(w, "Table", {0, 0.4f, 1.0f}, {1.4f, 0.8f, 0.6f}, Paint(Color(0.45f, 0.3f, 0.2f)));
 
   rw::SceneObject* ball =
-      LooseBall(w, "Ball", {-0.4f, 0.87f, 0.7f}, 0.06f, 0.2f, Paint(Color(0.85f, 0.15f, 0.1f)));
+      LooseBall(w, "Ball", {-0.4f, 0.87f, 1.0f}, 0.06f, 0.2f, Paint(Color(0.85f, 0.15f, 0.1f)));
   ball->AddComponent<rw::Grabbable>();
 
   // The crate counts its first pick-up as progress; on a later visit it waits on the shelf.
@@ -102,7 +102,7 @@ void BuildSandbox(rw::World& w, bool scriptedVisit) {
                                        Paint(Color(0.45f, 0.3f, 0.2f)));
   rw::SceneObject* crateSpot = w.CreateObject("CrateSpot");
   crateSpot->transform().setPosition(shelf->transform().position() + Vector3(0, 0.1f, 0));
-  rw::SceneObject* crate = LooseBox(w, "Crate", {-0.1f, 0.88f, 0.75f}, {0.15f, 0.15f, 0.15f}, 0.5f,
+  rw::SceneObject* crate = LooseBox(w, "Crate", {-0.1f, 0.88f, 1.05f}, {0.15f, 0.15f, 0.15f}, 0.5f,
                                     Paint(Color(0.15f, 0.35f, 0.8f)));
   crate->AddComponent<rw::Grabbable>();
   auto* check = crate->AddComponent<GeneralGrabCheck>();
@@ -111,8 +111,8 @@ void BuildSandbox(rw::World& w, bool scriptedVisit) {
 
   // A tape that floats back to its place on the table when let go.
   rw::SceneObject* home = w.CreateObject("TapeHome");
-  home->transform().SetPositionAndRotation({0.2f, 0.83f, 0.6f}, rw::Quaternion::Euler(0, 20, 0));
-  rw::SceneObject* tape = LooseBox(w, "Tape", {0.2f, 0.83f, 0.6f}, {0.19f, 0.025f, 0.105f}, 0.2f,
+  home->transform().SetPositionAndRotation({0.2f, 0.83f, 0.9f}, rw::Quaternion::Euler(0, 20, 0));
+  rw::SceneObject* tape = LooseBox(w, "Tape", {0.2f, 0.83f, 0.9f}, {0.19f, 0.025f, 0.105f}, 0.2f,
                                    Paint(Color(0.08f, 0.08f, 0.08f)));
   tape->transform().setRotation(home->transform().rotation());
   tape->AddComponent<rw::Grabbable>();
@@ -120,7 +120,7 @@ void BuildSandbox(rw::World& w, bool scriptedVisit) {
 
   // The button: the red cap is pressed with a fingertip and toggles the lamp.
   rw::SceneObject* button = w.CreateObject("Button");
-  button->transform().setPosition({0.5f, 0.81f, 0.55f});
+  button->transform().setPosition({0.5f, 0.81f, 0.85f});
   rw::SceneObject* cap = w.CreateObject("Cap", &button->transform());
   cap->transform().setLocalScale({0.07f, 0.015f, 0.07f});
   cap->AddComponent<rw::Renderer>(rw::MeshKind::Cylinder, Paint(Color(0.9f, 0.1f, 0.1f)));
@@ -133,7 +133,7 @@ void BuildSandbox(rw::World& w, bool scriptedVisit) {
   press->clickSound = click;
 
   rw::SceneObject* lamp = w.CreateObject("Lamp");
-  lamp->transform().setPosition({0.5f, 1.6f, 0.9f});
+  lamp->transform().setPosition({0.5f, 1.9f, 1.3f});
   lamp->transform().setLocalScale(Vector3::one() * 0.12f);
   auto bulb = Paint(Color(0.3f, 0.3f, 0.25f), "Bulb");
   lamp->AddComponent<rw::Renderer>(rw::MeshKind::Sphere, bulb);
@@ -151,7 +151,7 @@ void BuildSandbox(rw::World& w, bool scriptedVisit) {
   AddSign(w,
           "SANDBOX\nPress the red button with a fingertip.\nGrab the ball, the crate, the tape.\n"
           "Teleport with the stick, walk through the door.",
-          {0, 1.9f, 3.9f}, 0);
+          {-2.3f, 1.7f, 3.93f}, 0);
 
   if (scriptedVisit) w.CreateObject("SandboxTour")->AddComponent<SandboxTour>();
 }
@@ -162,7 +162,7 @@ void BuildAnnex(rw::World& w) {
   BuildRoom(w, Color(0.3f, 0.35f, 0.6f), Color(0.8f, 0.75f, 0.85f), kSandboxScene);
   LooseBox(w, "Block", {0.5f, 0.2f, 1.5f}, {0.4f, 0.4f, 0.4f}, 4, Paint(Color(0.9f, 0.7f, 0.1f)))
       ->AddComponent<rw::Grabbable>();
-  AddSign(w, "ANNEX\nThe door leads back to the sandbox.", {0, 1.9f, 3.9f}, 0);
+  AddSign(w, "ANNEX\nThe door leads back to the sandbox.", {-2.3f, 1.7f, 3.93f}, 0);
 }
 
 }  // namespace
