@@ -207,6 +207,31 @@ TEST_F(SimulatorTest, PokeMovesTheFingertipOntoWhatTheCursorPointsAtAndBack) {
               restDistance + 0.1f, 0.01f);
 }
 
+TEST_F(SimulatorTest, ReachPutsThePalmJustInsideWhatTheCursorPointsAt) {
+  // Within arm's reach of the box first.
+  Hold(Key::W);
+  Advance(1.0);
+  Hold(Key::W, false);
+  Frames(1);
+  int x = 0, y = 0;
+  ASSERT_TRUE(ProjectToPixel(scene_.objectPosition, eye(), 90, 320, 180, x, y));
+  controls().mouse = {static_cast<float>(x), static_cast<float>(y)};
+  Frames(1);
+  Tap(Key::Space);
+  Frames(2);
+  // The palm, 5 cm ahead of the anchor, is inside the 0.6 m box, near its front face.
+  const rw::Transform& hand = *rig().rightHandAnchor;
+  const Vector3 palm = hand.TransformPoint({0, 0, 0.05f});
+  const Vector3 d = palm - scene_.objectPosition;
+  EXPECT_LT(std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)}), 0.3f);
+  EXPECT_GT(std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)}), 0.27f);
+  // It stays there: the mouse carries the hand at that depth.
+  controls().mouse.x += 3;
+  Frames(2);
+  const Vector3 moved = hand.TransformPoint({0, 0, 0.05f}) - scene_.objectPosition;
+  EXPECT_LT(std::max({std::fabs(moved.x), std::fabs(moved.y), std::fabs(moved.z)}), 0.3f);
+}
+
 TEST_F(SimulatorTest, PokeFindsCollidersThatAreNotDrawnAndLooksPastTheHandsOwn) {
   // An invisible panel straight ahead, its front face 1.15 m from the eyes; the fingertip carries
   // a collider of its own, right on the cursor's ray.

@@ -115,6 +115,16 @@ void HeadsetSimulator::UpdateActiveHand(const DesktopControls& c, float seconds,
   const Quaternion aim =
       Quaternion::LookRotation(dir, Vector3::up()) * Quaternion::Euler(kHandTilt, 0, 0);
 
+  // A reach sets the hand's depth so its palm lands just inside what the cursor points at, and
+  // the hand stays at that depth, ready to grip.
+  if (Pressed(c, Key::Space)) {
+    Vector3 hit;
+    if (probe.Hit(dir, hit)) {
+      const float along = Vector3::Dot(aim * tip, dir) - Vector3::Dot(aim * kPalmOffset, dir);
+      depth_ = math::Clamp(hit.magnitude() + kReachDepth + along, kMinDepth, kMaxDepth);
+    }
+  }
+
   const bool poke = Pressed(c, Key::F) || (c.middleButton && !previousMiddle_);
   if (poke && pokeTime_ < 0) {
     pokeFrom_ = hand.position + hand.rotation * tip;

@@ -41,6 +41,10 @@ class HeadsetSimulator {
   static constexpr float kPokeDepth = 0.02f;
   // Targets farther than this are out of reach: the poke jabs forward in the air instead.
   static constexpr float kPokeMaxDistance = 3.0f;
+  // Where a hand holds things, on its anchor: a reach puts this point just inside what the
+  // cursor points at.
+  static constexpr Vector3 kPalmOffset{0, 0, 0.05f};
+  static constexpr float kReachDepth = 0.02f;
   static constexpr float kWalkSpeed = 1.5f;  // metres per second, times 3 with Shift
   static constexpr float kLookDegreesPerPixel = 0.15f;
 

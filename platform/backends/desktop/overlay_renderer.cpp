@@ -18,6 +18,7 @@ const std::vector<HelpLine>& HelpLines() {
       {"Q / E", "head down / up"},
       {"Mouse", "moves the active hand in front of the view"},
       {"Mouse wheel", "hand nearer / farther"},
+      {"Space", "reach: the hand goes to what the cursor points at"},
       {"Tab", "switch the active hand (left / right)"},
       {"Left mouse button", "grip (hold)"},
       {"G", "grip on / off (stays closed)"},
