@@ -120,10 +120,12 @@ Vector3 Collider::ClosestPoint(Vector3 worldPoint) const {
 // LocalBox answers in metres: the transform's scale applied, rotation not.
 
 void BoxCollider::setCenter(Vector3 c) {
+  if (c.ExactlyEquals(center_)) return;  // scene code may write the same value every step
   center_ = c;
   ShapeChanged();
 }
 void BoxCollider::setSize(Vector3 s) {
+  if (s.ExactlyEquals(size_)) return;
   size_ = s;
   ShapeChanged();
 }
@@ -133,10 +135,12 @@ void BoxCollider::LocalBox(Vector3& center, Vector3& halfExtents) const {
 }
 
 void SphereCollider::setCenter(Vector3 c) {
+  if (c.ExactlyEquals(center_)) return;
   center_ = c;
   ShapeChanged();
 }
 void SphereCollider::setRadius(float r) {
+  if (r == radius_) return;
   radius_ = r;
   ShapeChanged();
 }
@@ -147,19 +151,24 @@ void SphereCollider::LocalBox(Vector3& center, Vector3& halfExtents) const {
 }
 
 void CapsuleCollider::setCenter(Vector3 c) {
+  if (c.ExactlyEquals(center_)) return;
   center_ = c;
   ShapeChanged();
 }
 void CapsuleCollider::setRadius(float r) {
+  if (r == radius_) return;
   radius_ = r;
   ShapeChanged();
 }
 void CapsuleCollider::setHeight(float h) {
+  if (h == height_) return;
   height_ = h;
   ShapeChanged();
 }
 void CapsuleCollider::setDirection(int axis) {
-  direction_ = std::clamp(axis, 0, 2);
+  axis = std::clamp(axis, 0, 2);
+  if (axis == direction_) return;
+  direction_ = axis;
   ShapeChanged();
 }
 void CapsuleCollider::LocalBox(Vector3& center, Vector3& halfExtents) const {
@@ -171,6 +180,7 @@ void CapsuleCollider::LocalBox(Vector3& center, Vector3& halfExtents) const {
 }
 
 void MeshCollider::setSharedMesh(std::shared_ptr<const CollisionMesh> mesh) {
+  if (mesh == mesh_) return;
   mesh_ = std::move(mesh);
   ShapeChanged();
 }

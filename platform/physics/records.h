@@ -40,6 +40,7 @@ struct ColliderRec {
 
   uint32_t stamp = 0;  // transform poseStamp when the pose was last taken in
   Vector3 scale{1, 1, 1};
+  btVector3 baseDims{0, 0, 0};  // capsule radius and half cylinder the shape was built with
   int layer = 0;
   bool trigger = false;  // as the simulation has it
   bool needsAttach = true;

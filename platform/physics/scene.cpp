@@ -45,17 +45,32 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return a.body || b.body || a.trigger || b.trigger;
 }
 
+void Solver::Reserve(int bodies, int joints) {
+  // Only the arrays Bullet sizes exactly are reserved; the rest grow by doubling. Contacts: a
+  // handful per body at most in a resting pile; friction doubles them.
+  const int contacts = 8 * bodies + 64;
+  m_tmpSolverBodyPool.reserve(bodies + 1);
+  m_orderTmpConstraintPool.reserve(contacts);
+  m_orderFrictionConstraintPool.reserve(2 * contacts);
+  m_tmpSolverNonContactConstraintPool.reserve(6 * joints + 6);
+  m_orderNonContactConstraintPool.reserve(6 * joints + 6);
+  m_tmpConstraintSizesPool.reserve(joints + 1);
+}
+
 Scene::Scene(World& world) : world_(world) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver_ = std::make_unique<Solver>();
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                         solver_.get(), config_.get());
   dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);
   // Static objects only change when we move them, and then we update their bounds ourselves.
   dynamics_->setForceUpdateAllAabbs(false);
   dynamics_->setGravity(ToBt(gravity_));
+  // Boxes and hulls against triangles (and each other) use separating axes: a box that sinks
+  // into a triangle within one step would otherwise be pushed out along a made-up normal.
+  dynamics_->getDispatchInfo().m_enableSatConvex = true;
   btContactSolverInfo& info = dynamics_->getSolverInfo();
   // Split impulse for every penetration: the default threshold lets shallow overlaps push back
   // with velocity, which adds energy to every bounce.
@@ -301,6 +316,14 @@ btTransform Scene::ColliderWorldPose(const Collider& c) {
 
 void Scene::Sync() {
   if (changedLayers_) ApplyLayerChanges();
+  // Static colliders count as solver bodies too (as the fixed body they share, at most).
+  const int bodies = static_cast<int>(bodies_.size()) + 1;
+  const int joints = static_cast<int>(joints_.size());
+  if (bodies > reservedBodies_ || joints > reservedJoints_) {
+    reservedBodies_ = std::max(reservedBodies_, std::max(64, 2 * bodies));
+    reservedJoints_ = std::max(reservedJoints_, std::max(16, 2 * joints));
+    solver_->Reserve(reservedBodies_, reservedJoints_);
+  }
   // Colliders first: their attachment and shapes decide how their bodies are rebuilt.
   for (size_t i = 0; i < colliders_.size(); ++i)
     if (!colliders_[i]->dead) SyncCollider(*colliders_[i]);
@@ -377,13 +400,23 @@ void Scene::SyncCollider(ColliderRec& rec) {
     }
   }
   if (rec.shapeDirty) {
-    BuildShape(rec);
-    if (rec.body) {
-      rec.body->needsRebuild = true;
-    } else if (rec.object) {
-      rec.object->setCollisionShape(rec.shape.get());
-      RefreshObject(rec);
-      WakeStatic(rec);
+    if (ResizeInPlace(rec)) {
+      // Same shape object: its pairs stay, only its bounds move.
+      if (rec.body) {
+        rec.body->needsRebuild = true;
+      } else if (rec.objectInWorld) {
+        dynamics_->updateSingleAabb(rec.object.get());
+        WakeStatic(rec);
+      }
+    } else {
+      BuildShape(rec);
+      if (rec.body) {
+        rec.body->needsRebuild = true;
+      } else if (rec.object) {
+        rec.object->setCollisionShape(rec.shape.get());
+        RefreshObject(rec);
+        WakeStatic(rec);
+      }
     }
   }
   // A body's solid colliders use the body's layer; everything else its own object's.
@@ -433,6 +466,7 @@ void Scene::Detach(ColliderRec& rec) {
 
 void Scene::RemoveObject(ColliderRec& rec) {
   if (!rec.objectInWorld) return;
+  if (!rec.trigger) WakeAround(*rec.object);
   dynamics_->removeCollisionObject(rec.object.get());
   rec.objectInWorld = false;
   if (rec.awake) {
@@ -449,7 +483,26 @@ void Scene::AddObject(ColliderRec& rec) {
 }
 
 void Scene::RefreshObject(ColliderRec& rec) {
-  if (rec.objectInWorld) dynamics_->refreshBroadphaseProxy(rec.object.get());
+  if (!rec.objectInWorld) return;
+  WakeAround(*rec.object);
+  dynamics_->refreshBroadphaseProxy(rec.object.get());
+}
+
+void Scene::WakeAround(const btCollisionObject& object) {
+  struct Waker : btBroadphaseAabbCallback {
+    const btCollisionObject* self = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      btRigidBody* body = btRigidBody::upcast(other);
+      if (other != self && body && !body->isStaticOrKinematicObject()) body->activate(true);
+      return true;
+    }
+  } waker;
+  waker.self = &object;
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  const btVector3 reach(0.05f, 0.05f, 0.05f);
+  broadphase_->aabbTest(lo - reach, hi + reach, waker);
 }
 
 void Scene::WakeStatic(ColliderRec& rec) {
@@ -524,6 +577,7 @@ void Scene::Teleport(BodyRec& b) {
 
 void Scene::RemoveBodyFromWorld(BodyRec& b) {
   if (!b.inWorld) return;
+  WakeAround(*b.body);
   dynamics_->removeRigidBody(b.body.get());
   b.inWorld = false;
 }

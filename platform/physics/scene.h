@@ -23,6 +23,14 @@ class Scene;
 // Volume of a shape in cubic metres (bounding box volume for hulls and meshes).
 float ShapeVolume(const btCollisionShape& shape);
 
+// Bullet's solver sizes some of its scratch arrays to the exact count of the step, so a scene
+// that stirs (a hand sweeping through balls) keeps finding new maximums and reallocating. Their
+// room is reserved up front instead, growing in doubling steps as bodies join.
+class Solver : public btSequentialImpulseConstraintSolver {
+ public:
+  void Reserve(int bodies, int joints);
+};
+
 // Decides which broadphase pairs exist: layers, the trigger rule, a body's own colliders.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -107,7 +115,13 @@ class Scene {
   void AddObject(ColliderRec& rec);
   void RefreshObject(ColliderRec& rec);
   void WakeStatic(ColliderRec& rec);
+  // Wakes the dynamic bodies around an object whose pairs are about to be rebuilt or dropped:
+  // Bullet would otherwise leave a sleeping body resting on something that is gone.
+  void WakeAround(const btCollisionObject& object);
   void BuildShape(ColliderRec& rec);
+  // Spheres and capsules change size without a new shape (a body capsule that follows the
+  // head's height changes every step). False when the shape must be built anew.
+  bool ResizeInPlace(ColliderRec& rec);
   void RebuildBody(BodyRec& b);
   void ApplySettings(BodyRec& b);
   void Teleport(BodyRec& b);
@@ -137,7 +151,7 @@ class Scene {
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<Solver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
   PairFilter filter_;
   btEmptyShape emptyShape_;
@@ -152,6 +166,8 @@ class Scene {
   std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds_;
   bool needsCompact_ = false;
   uint32_t nextColliderId_ = 1;
+  int reservedBodies_ = 0;
+  int reservedJoints_ = 0;
   uint32_t nextBodyId_ = 1;
 
   Vector3 gravity_{0, -9.81f, 0};

@@ -14,6 +14,8 @@ namespace {
 constexpr float kBoxMargin = 0.04f;
 // Convex hulls carry their margin outside the points: keep it thin so the hull stays true.
 constexpr float kHullMargin = 0.005f;
+// Capsules keep a sliver of straight middle so that they can be resized by scaling it.
+constexpr float kMinHalfCylinder = 1e-4f;
 
 }  // namespace
 
@@ -27,6 +29,7 @@ void Scene::BuildShape(ColliderRec& rec) {
       const Vector3 half = BoxHalfExtents(static_cast<const BoxCollider&>(c), scale);
       auto box = std::make_unique<btBoxShape>(ToBt(half));
       box->setMargin(std::min(kBoxMargin, 0.25f * std::min({half.x, half.y, half.z})));
+      box->initializePolyhedralFeatures();  // for separating-axis contacts with triangles
       shape = std::move(box);
       break;
     }
@@ -38,6 +41,8 @@ void Scene::BuildShape(ColliderRec& rec) {
       const auto& capsule = static_cast<const CapsuleCollider&>(c);
       float radius, halfCylinder;
       CapsuleDims(capsule, scale, radius, halfCylinder);
+      halfCylinder = std::max(halfCylinder, kMinHalfCylinder);
+      rec.baseDims = btVector3(radius, halfCylinder, 0);
       const float cylinder = halfCylinder * 2;
       if (capsule.direction() == 0)
         shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
@@ -64,6 +69,7 @@ void Scene::BuildShape(ColliderRec& rec) {
           convex->addPoint(ToBt(Vector3::Scale(v, scale)), false);
         convex->recalcLocalAabb();
         convex->setMargin(kHullMargin);
+        convex->initializePolyhedralFeatures();
         shape = std::move(convex);
         break;
       }
@@ -99,6 +105,35 @@ void Scene::BuildShape(ColliderRec& rec) {
   rec.shape = std::move(shape);
   rec.scale = scale;
   rec.shapeDirty = false;
+}
+
+bool Scene::ResizeInPlace(ColliderRec& rec) {
+  if (!rec.shape) return false;
+  const Collider& c = *rec.comp;
+  const Vector3 scale = c.transform().lossyScale();
+  if (c.shape() == ColliderShape::Sphere && rec.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    static_cast<btSphereShape&>(*rec.shape)
+        .setUnscaledRadius(SphereRadius(static_cast<const SphereCollider&>(c), scale));
+  } else if (c.shape() == ColliderShape::Capsule &&
+             rec.shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto& capsule = static_cast<const CapsuleCollider&>(c);
+    auto& shape = static_cast<btCapsuleShape&>(*rec.shape);
+    const int axis = capsule.direction();
+    if (shape.getUpAxis() != axis) return false;
+    float radius, halfCylinder;
+    CapsuleDims(capsule, scale, radius, halfCylinder);
+    halfCylinder = std::max(halfCylinder, kMinHalfCylinder);
+    // Scaling is taken against the dimensions the shape was built with.
+    const float across = radius / rec.baseDims.x();
+    btVector3 scaling(across, across, across);
+    scaling[axis] = halfCylinder / rec.baseDims.y();
+    shape.setLocalScaling(scaling);
+  } else {
+    return false;
+  }
+  rec.scale = scale;
+  rec.shapeDirty = false;
+  return true;
 }
 
 float ShapeVolume(const btCollisionShape& shape) {

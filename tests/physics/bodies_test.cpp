@@ -190,6 +190,68 @@ TEST_F(Bodies, OverlapSphereListsWhatItTouchesByLayer) {
             3);
 }
 
+// Every shape comes to rest on a static triangle mesh at its own height.
+enum class Shape { Box, Sphere, ScaledSphere, CapsuleUpright, CapsuleLying, Hull };
+
+struct ShapeCase {
+  Shape shape;
+  float restHeight;  // of the object's origin above the mesh
+};
+
+class Shapes : public Bodies, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(Shapes, RestOnATriangleMeshAtTheirHeight) {
+  auto ground = std::make_shared<CollisionMesh>();
+  ground->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+  ground->indices = {0, 2, 1, 0, 3, 2};
+  world().CreateObject("Ground")->AddComponent<MeshCollider>()->setSharedMesh(ground);
+  SceneObject* o = world().CreateObject("Piece");
+  o->transform().setPosition({0.3f, 1, -0.2f});
+  switch (GetParam().shape) {
+    case Shape::Box:
+      o->AddComponent<BoxCollider>()->setSize({0.4f, 0.3f, 0.2f});
+      break;
+    case Shape::Sphere:
+      o->AddComponent<SphereCollider>()->setRadius(0.15f);
+      break;
+    case Shape::ScaledSphere:
+      o->transform().setLocalScale({2, 2, 2});
+      o->AddComponent<SphereCollider>()->setRadius(0.15f);
+      break;
+    case Shape::CapsuleUpright:
+    case Shape::CapsuleLying: {
+      auto* capsule = o->AddComponent<CapsuleCollider>();
+      capsule->setRadius(0.1f);
+      capsule->setHeight(0.6f);
+      capsule->setDirection(GetParam().shape == Shape::CapsuleUpright ? 1 : 0);
+      break;
+    }
+    case Shape::Hull: {
+      auto cube = std::make_shared<CollisionMesh>();
+      for (int i = 0; i < 8; ++i)
+        cube->vertices.push_back(
+            {i & 1 ? 0.1f : -0.1f, i & 2 ? 0.25f : -0.25f, i & 4 ? 0.1f : -0.1f});
+      auto* mesh = o->AddComponent<MeshCollider>();
+      mesh->setConvex(true);
+      mesh->setSharedMesh(cube);
+      break;
+    }
+  }
+  Rigidbody* rb = Body(o);
+  // Capsules would roll away: only their resting height is asked about here.
+  if (GetParam().shape == Shape::CapsuleUpright || GetParam().shape == Shape::CapsuleLying)
+    rb->setConstraints(RigidbodyConstraints::FreezeRotation);
+  Advance(2.0);
+  EXPECT_NEAR(o->transform().position().y, GetParam().restHeight, 0.01f);
+  EXPECT_NEAR(rb->velocity().magnitude(), 0, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllShapes, Shapes,
+    ::testing::Values(ShapeCase{Shape::Box, 0.15f}, ShapeCase{Shape::Sphere, 0.15f},
+                      ShapeCase{Shape::ScaledSphere, 0.3f}, ShapeCase{Shape::CapsuleUpright, 0.3f},
+                      ShapeCase{Shape::CapsuleLying, 0.1f}, ShapeCase{Shape::Hull, 0.25f}));
+
 TEST_F(Bodies, SleepingBodyWakesWhenPushed) {
   Box(world(), "Floor", {0, -0.5f, 0}, {10, 1, 10});
   Rigidbody* rb = Body(Ball(world(), "Ball", {0, 0.1f, 0}, 0.1f));

@@ -211,6 +211,45 @@ TEST_F(Triggers, SleepingBallKeepsStayAndGetsExitWhenTheVolumeMovesAway) {
   EXPECT_EQ(log->log.back(), "exit:Ball");
 }
 
+TEST_F(Triggers, TriggerOnABodysChildTellsTheColliderAndTheBodyObjects) {
+  Box(world(), "Floor", {0, -0.5f, 0}, {10, 1, 10});
+  SceneObject* marker = Box(world(), "Marker", {0, 0.05f, 0}, {0.1f, 0.1f, 0.1f});
+  SceneObject* ball = Ball(world(), "Ball", {0, 1, 0}, 0.1f);
+  Body(ball);
+  auto* ballLog = ball->AddComponent<Recorder>();
+  SceneObject* sensor = Ball(world(), "Sensor", {0, 0, 0}, 0.3f, true);
+  sensor->transform().SetParent(&ball->transform(), false);
+  auto* sensorLog = sensor->AddComponent<Recorder>();
+  auto* markerLog = marker->AddComponent<Recorder>();
+  Advance(1.0);
+  // The ball lands on the marker; its sensor reached the marker and the floor on the way down.
+  EXPECT_EQ(sensorLog->log[0], "enter:Marker");
+  EXPECT_EQ(sensorLog->enters, 2);
+  EXPECT_EQ(markerLog->enters, 1);
+  EXPECT_EQ(ballLog->enters, 2);  // the body's object hears its child trigger too
+  EXPECT_EQ(ballLog->begins, 1);  // and its own contact with the marker
+  EXPECT_EQ(sensorLog->begins, 0);
+  EXPECT_EQ(sensor->GetComponent<Collider>()->attachedRigidbody(), ball->GetComponent<Rigidbody>());
+}
+
+TEST_F(Triggers, ResizingAColliderTakesEffectAtTheNextStep) {
+  SceneObject* floor = Box(world(), "Floor", {0, -0.5f, 0}, {10, 1, 10});
+  SceneObject* ball = Ball(world(), "Ball", {3, 0.1f, 0}, 0.1f);
+  Rigidbody* rb = Body(ball);
+  SceneObject* volume = Box(world(), "Volume", {0, 0.5f, 0}, {1, 1, 1}, true);
+  auto* log = volume->AddComponent<Recorder>();
+  Advance(3.0);
+  ASSERT_TRUE(rb->IsSleeping());
+  volume->GetComponent<BoxCollider>()->setSize({7, 1, 1});
+  Frames(1);
+  EXPECT_EQ(log->log, (std::vector<std::string>{"enter:Ball"}));
+  // The floor shrinks away from under the sleeping ball: it wakes and falls.
+  floor->GetComponent<BoxCollider>()->setSize({1, 1, 1});
+  Advance(0.5);
+  EXPECT_LT(ball->transform().position().y, -0.5f);
+  EXPECT_EQ(log->exits, 1);
+}
+
 TEST_F(Triggers, HooksMayChangeTheWorldWithoutLosingTheStepsEvents) {
   SceneObject* volume = Box(world(), "Volume", {0, 0, 0}, {2, 2, 2}, true);
   auto* log = volume->AddComponent<Recorder>();

@@ -152,7 +152,9 @@ struct CollisionMesh {
 };
 
 // A triangle mesh for static geometry, or its convex hull (`convex`) for moving bodies. A
-// non-convex mesh attached to a rigid body collides as its convex hull.
+// non-convex mesh attached to a rigid body collides as its convex hull. A triangle mesh is a
+// surface with no inside: as a trigger it sees what crosses its triangles, not what is within;
+// make trigger volumes convex.
 class MeshCollider final : public Collider {
  public:
   const std::shared_ptr<const CollisionMesh>& sharedMesh() const { return mesh_; }

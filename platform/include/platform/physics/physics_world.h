@@ -75,7 +75,6 @@ class PhysicsWorld final : public WorldSystem {
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
   // The first collider the ray from `origin` along `direction` meets within `maxDistance`.
-  // A ray that starts inside a collider does not hit that collider.
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
                float maxDistance = kInfiniteDistance, LayerMask layers = kAllLayers,
                QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
