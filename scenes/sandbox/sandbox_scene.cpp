@@ -88,7 +88,7 @@ PlayerRig AddRig(rw::World& w) {
 void BuildSandbox(rw::World& w, bool scriptedVisit) {
   AddStores(w);
   AddRig(w);
-  BuildRoom(w, Color(0.35f, 0.55f, 0.35f), Color(0.85f, 0.8f, 0.7f), kSandboxAnnexScene);
+  BuildRoom(w, kSandboxFloorColor, Color(0.85f, 0.8f, 0.7f), kSandboxAnnexScene);
 
   // A table in front of the player with things to try.
   StaticBlock(w, "Table", {0, 0.4f, 1.0f}, {1.4f, 0.8f, 0.6f}, Paint(Color(0.45f, 0.3f, 0.2f)));

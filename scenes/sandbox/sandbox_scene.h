@@ -8,6 +8,8 @@ namespace scenes {
 
 inline constexpr const char* kSandboxScene = "Sandbox";
 inline constexpr const char* kSandboxAnnexScene = "SandboxAnnex";
+// The sandbox floor's paint (render tests look for it).
+inline constexpr rw::Color kSandboxFloorColor{0.35f, 0.55f, 0.35f};
 
 // With `scriptedVisit`, the sandbox carries a tour that plays the visit by itself through the
 // controller input (for headless runs) and quits at its end.
