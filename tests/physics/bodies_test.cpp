@@ -148,16 +148,22 @@ TEST_P(Queries, SweepAndRaycastFindTheFirstColliderAhead) {
   Rigidbody* rb = Body(ball);
   rb->setUseGravity(false);
   const QueryCase& q = GetParam();
-  RaycastHit sweep, ray;
+  RaycastHit sweep, ray, sphere;
   const bool swept = rb->SweepTest(Vector3::forward(), sweep, q.maxDistance, q.triggers);
   const bool cast = Physics(world()).Raycast({0, 0, 0}, Vector3::forward(), ray, q.maxDistance,
                                              kAllLayers, q.triggers);
+  // A sphere cast from beside the ball (which it would otherwise start inside).
+  const bool sphered = Physics(world()).SphereCast({1, 0, 0}, 0.5f, Vector3::forward(), sphere,
+                                                   q.maxDistance, kAllLayers, q.triggers);
   ASSERT_EQ(swept, q.hit != nullptr);
   ASSERT_EQ(cast, q.hit != nullptr);
+  ASSERT_EQ(sphered, q.hit != nullptr);
   if (!q.hit) return;
   EXPECT_EQ(sweep.collider->sceneObject().name(), q.hit);
   EXPECT_EQ(ray.collider->sceneObject().name(), q.hit);
+  EXPECT_EQ(sphere.collider->sceneObject().name(), q.hit);
   EXPECT_NEAR(sweep.distance, q.sweepDistance, 0.02f);
+  EXPECT_NEAR(sphere.distance, q.sweepDistance, 0.02f);
   EXPECT_NEAR(ray.distance, q.rayDistance, 1e-3f);
   EXPECT_NEAR(ray.point.z, q.rayDistance, 1e-3f);
   EXPECT_NEAR(ray.normal.z, -1, 1e-4f);
@@ -251,6 +257,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShapeCase{Shape::Box, 0.15f}, ShapeCase{Shape::Sphere, 0.15f},
                       ShapeCase{Shape::ScaledSphere, 0.3f}, ShapeCase{Shape::CapsuleUpright, 0.3f},
                       ShapeCase{Shape::CapsuleLying, 0.1f}, ShapeCase{Shape::Hull, 0.25f}));
+
+TEST_F(Bodies, TimeScaleZeroRunsNoStep) {
+  Box(world(), "Floor", {0, -0.5f, 0}, {10, 1, 10});
+  SceneObject* ball = Ball(world(), "Ball", {0, 1, 0}, 0.1f);
+  Body(ball);
+  auto* log = ball->AddComponent<Recorder>();
+  Frames(5);
+  const float y = ball->transform().position().y;
+  world().setTimeScale(0);
+  Advance(2.0);
+  EXPECT_EQ(ball->transform().position().y, y);
+  EXPECT_EQ(log->begins, 0);
+  world().setTimeScale(1);
+  Advance(1.0);
+  EXPECT_EQ(log->begins, 1);
+}
 
 TEST_F(Bodies, SleepingBodyWakesWhenPushed) {
   Box(world(), "Floor", {0, -0.5f, 0}, {10, 1, 10});

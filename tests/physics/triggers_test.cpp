@@ -17,6 +17,7 @@ TEST_F(Triggers, EnterOnceStayEveryStepExitOnceOnBothSides) {
   SceneObject* probe = Ball(world(), "Probe", {-2.02f, 0, 0}, 0.1f);
   Rigidbody* body = Body(probe, 1, true);
   auto* probeLog = probe->AddComponent<Recorder>();
+  probeLog->setEnabled(false);  // hooks reach disabled behaviours too
   // Kinematic sweep through the volume, 5 cm per step.
   auto* mover = probe->AddComponent<FixedStepper>();
   std::vector<float> xAtEvent;
