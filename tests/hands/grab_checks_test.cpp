@@ -19,6 +19,10 @@ class GrabCheckTest : public HandsTest {
   void SetUp() override {
     MakeStore();
     HandsTest::SetUp();
+    MakePlace();
+  }
+
+  void MakePlace() {
     place = world().CreateObject("Shelf");
     place->transform().SetPositionAndRotation({0.8f, 1.5f, 0.8f}, Quaternion::Euler(0, 45, 0));
   }
@@ -44,11 +48,13 @@ class GrabCheckTest : public HandsTest {
     return std::filesystem::exists(rw::paths::DataFolder() + store->saveFileName);
   }
 
-  // The progress as a new run of the game reads it from the save file.
+  // The progress as a new run of the game reads it from the save file. The run's own objects
+  // (the place, then the rig) are made again.
   HintSystem& Reload() {
     player.reset();
     Restart();
     MakeStore();
+    MakePlace();
     return *store;
   }
 

@@ -1,6 +1,7 @@
 // Grabbing through the grip: when a grab starts, which object a hand takes, carrying, release,
 // throws at 72 and 90 Hz, hand-over, the grabbable's switches and input focus.
 #include <cmath>
+#include <ostream>
 
 #include "tests/hands/hands_fixture.h"
 
@@ -132,6 +133,11 @@ struct ThrowRow {
   double hz;
   Vector3 velocity;
 };
+
+void PrintTo(const ThrowRow& row, std::ostream* os) {
+  *os << row.hz << " Hz, (" << row.velocity.x << ", " << row.velocity.y << ", " << row.velocity.z
+      << ") m/s";
+}
 
 class ThrowTest : public GrabTest, public ::testing::WithParamInterface<ThrowRow> {};
 
@@ -266,6 +272,15 @@ TEST_F(GrabTest, ADriveReleasedWithoutFocusGetsItsHandBackWhenFocusReturns) {
   EXPECT_TRUE(model->activeSelf());
   EXPECT_FALSE(grabber(Hand::Left).inputReset);
   EXPECT_FALSE(drive->isGrabbed());
+}
+
+TEST_F(GrabTest, SwitchingOffAHeldObjectLetsGoOfIt) {
+  ASSERT_TRUE(player->GrabWithRight(*ball));
+  ball->SetActive(false);
+  EXPECT_EQ(grabber(Hand::Right).grabbedObject(), nullptr);
+  EXPECT_FALSE(grabbable->isGrabbed());
+  EXPECT_EQ(ball->transform().parent(), nullptr);
+  EXPECT_FALSE(body->isKinematic());
 }
 
 TEST_F(GrabTest, DestroyingAHeldObjectEmptiesTheHand) {

@@ -1,5 +1,6 @@
 // The hand's pulses: clip contents, one copy per frame of the pulse, the clear at the end, and
 // the frame-time and capacity bounds.
+#include <ostream>
 #include <vector>
 
 #include "tests/hands/hands_fixture.h"
@@ -42,6 +43,10 @@ struct PulseRow {
   float seconds;
   int copies;  // floor(seconds / frame) + 1, none for a negative length
 };
+
+void PrintTo(const PulseRow& row, std::ostream* os) {
+  *os << row.hz << " Hz, " << row.seconds << " s: " << row.copies << " copies";
+}
 
 class PulseCopies : public HapticTest, public ::testing::WithParamInterface<PulseRow> {};
 

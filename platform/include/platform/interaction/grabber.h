@@ -20,7 +20,8 @@
 // grabbable's GrabEnd, so drives see the release (and set `inputReset` instead of showing the
 // hand model). When focus comes back it clears `inputFocusThingLost` and, if `inputReset` was
 // set, shows `handModel` again and clears `inputReset`. The grip reads as released while focus
-// is lost, so a grab after focus returns needs a fresh squeeze.
+// is lost, so a grip still squeezed when focus returns is a new squeeze: it takes what the hand
+// is on.
 //
 // Grip, grab and release are decided in the frame update (they work at any time scale); the
 // held object is carried in the fixed steps and again after the frame updates.
