@@ -193,19 +193,17 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPosition, ForceMo
   btRigidBody& body = *b->body;
   const btVector3 f = ToBt(force);
   const btVector3 arm = ToBt(worldPosition) - body.getCenterOfMassPosition();
-  switch (mode) {
-    case ForceMode::Force:
-      body.applyForce(f, arm);
-      break;
-    case ForceMode::Acceleration:
-      body.applyForce(f * mass_, arm);
-      break;
-    case ForceMode::Impulse:
-      body.applyImpulse(f, arm);
-      break;
-    case ForceMode::VelocityChange:
-      body.applyImpulse(f * mass_, arm);
-      break;
+  // Bullet's own off-centre calls scale the torque by the linear factor, so a body whose
+  // position is frozen would not turn at all; the torque is applied separately instead.
+  const bool continuous = mode == ForceMode::Force || mode == ForceMode::Acceleration;
+  const btVector3 applied =
+      (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) ? f * mass_ : f;
+  if (continuous) {
+    body.applyCentralForce(applied);
+    body.applyTorque(arm.cross(applied));
+  } else {
+    body.applyCentralImpulse(applied);
+    body.applyTorqueImpulse(arm.cross(applied));
   }
   body.activate(true);
 }

@@ -130,6 +130,18 @@ TEST_F(Bodies, FrozenAxesHoldUnderGravity) {
   EXPECT_NEAR(rb->angularVelocity().magnitude(), 0, 1e-6f);
 }
 
+TEST_F(Bodies, AnOffCentrePushTurnsABodyWhosePositionIsFrozen) {
+  // A wheel on a fixed axle: pushed at its rim it spins though it cannot move.
+  Rigidbody* rb = FloatingBall({0, 1, 0}, 1);
+  rb->setConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionY |
+                     RigidbodyConstraints::FreezePositionZ);
+  rb->AddForceAtPosition({0, 0, 1}, {0.1f, 1, 0}, ForceMode::Impulse);
+  Frames(1);
+  EXPECT_GT(std::fabs(rb->angularVelocity().y), 0.5f);
+  EXPECT_NEAR(rb->velocity().magnitude(), 0, 1e-6f);
+  EXPECT_TRUE(rb->transform().position() == Vector3(0, 1, 0));
+}
+
 // Sweeps and rays stop at the wall and see the trigger in front of it only when asked.
 struct QueryCase {
   QueryTriggerInteraction triggers;
