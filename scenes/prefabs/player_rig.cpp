@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vr/camera_rig.h"
+#include "platform/vr/vr_device.h"
 #include "scenes/prefabs/hand_models.h"
 
 namespace scenes {
@@ -129,6 +130,8 @@ void RegisterPlayerRigPrefabs(rw::World& world) {
 PlayerRig BuildPlayerRig(rw::SceneObject& root) {
   rw::World& w = root.world();
   if (!HasAllPrefabs(w)) RegisterPlayerRigPrefabs(w);
+  // The rig stands on the floor: tracked heights are measured from it, and a recentre keeps them.
+  w.system<rw::vr::VrDevice>().setTrackingOriginType(rw::vr::TrackingOrigin::FloorLevel);
   w.BeginBuild();
   PlayerRig rig;
   rig.root = &root;

@@ -105,12 +105,13 @@ rw::Routine SandboxTour::Visit() {
     rw::Log(grabbable && grabbable->isGrabbed() ? "Tour: holding the ball"
                                                 : "Tour: the ball slipped past the hand");
     // 3. Throw it: a quick swing forward and up, letting go at speed.
-    const Vector3 swing{0, 1.2f, 3.0f};
+    const Vector3 swing{0.9f, 1.2f, 2.6f};  // towards the right wall, clear of the doorway
     for (int i = 0; i < 12; ++i) {
       SetHand(false, handPosition_[1] + swing * time().deltaTime);
+      // Let go while the hand still moves, as a thrower does.
+      if (i == 11) input.SetHandTrigger(Hand::Right, 0);
       co_await rw::NextFrame();
     }
-    input.SetHandTrigger(Hand::Right, 0);
     co_await rw::NextFixedStep();
     co_await rw::NextFixedStep();
     if (auto* body = ball->GetComponent<rw::Rigidbody>())
