@@ -1,0 +1,53 @@
+// The sandbox as a headless run plays it: its scripted visit presses, grabs, throws, teleports
+// and walks through the doorway into the annex through the loading scene, then quits.
+
+#include <gtest/gtest.h>
+
+#include "core/hint_system.h"
+#include "platform/backends/headless.h"
+#include "platform/core/log.h"
+#include "platform/vr/haptics.h"
+#include "scenes/register_scenes.h"
+#include "scenes/sandbox/sandbox_scene.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+class Sandbox : public testing_support::TestWorld {};
+
+TEST_F(Sandbox, TheScriptedVisitReachesTheAnnexAndQuits) {
+  scenes::RegisterScenes(world(), {.scriptedVisits = true});
+  world().LoadSceneNow(scenes::kSandboxScene);
+  rw::HeadlessOptions run;
+  run.seconds = 60;  // the visit takes about 15 s; a hang would end here and fail below
+  rw::RunHeadless(world(), run);
+
+  EXPECT_TRUE(world().quitRequested());
+  EXPECT_EQ(world().activeSceneName(), scenes::kSandboxAnnexScene);
+  EXPECT_EQ(rw::log::Count("Button pressed by CustomHandRight"), 1);
+  EXPECT_TRUE(rw::log::Contains("Tour: holding the ball"));
+  EXPECT_TRUE(rw::log::Contains("Tour: after the teleport the rig stands at ("));
+  EXPECT_FALSE(rw::log::Contains("the rig stands at (0, 0, 0)"));  // it did jump
+  EXPECT_EQ(rw::log::Count("Loading complete"), 1);
+  EXPECT_TRUE(rw::log::Contains("Tour: arrived in the annex"));
+  // The press pulsed the right controller, not the left.
+  auto& haptics = world().system<rw::vr::Haptics>();
+  EXPECT_GT(haptics.channel(rw::vr::Hand::Right).playedSampleCount(), 0u);
+  EXPECT_EQ(haptics.channel(rw::vr::Hand::Left).playedSampleCount(), 0u);
+  // The ball was never the crate: the crate's first-grab progress is still open.
+  ASSERT_TRUE(HintSystem::hintSystem);
+  EXPECT_FALSE(HintSystem::hintSystem->taskComplete[2]);
+}
+
+TEST_F(Sandbox, WithoutAVisitTheSandboxWaitsForThePlayer) {
+  scenes::RegisterScenes(world());
+  world().LoadSceneNow(scenes::kSandboxScene);
+  Advance(5);
+  EXPECT_FALSE(world().quitRequested());
+  EXPECT_EQ(world().activeSceneName(), scenes::kSandboxScene);
+  EXPECT_EQ(world().Find("SandboxTour"), nullptr);
+  // The sandbox keeps its progress in its own file, apart from the story's tapes.
+  EXPECT_EQ(HintSystem::hintSystem->saveFileName, "/sandbox.dat");
+}
+
+}  // namespace
