@@ -1,0 +1,44 @@
+// Cost of one frame of a game scene, headless, once it has warmed up: the whole loop with
+// physics, presentation state and VR input, and heap allocations per frame (which should be 0).
+
+#include <benchmark/benchmark.h>
+
+#include "bench/support/alloc_counter.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/core/world.h"
+#include "platform/vr/headless_input.h"
+#include "scenes/register_scenes.h"
+#include "scenes/sandbox/sandbox_scene.h"
+
+namespace {
+
+void BM_SandboxFrame(benchmark::State& state) {
+  rw::log::SetEcho(false);
+  rw::paths::SetDataFolder("/tmp/rewind-bench");
+  rw::World world;
+  scenes::RegisterScenes(world);
+  world.LoadSceneNow(scenes::kSandboxScene);
+  // A player standing at the table with both hands up, as the headless input gives them.
+  auto& input = world.system<rw::vr::HeadlessInput>();
+  input.SetHeadPose({0, 1.6f, 0}, rw::Quaternion::identity());
+  input.SetHandPose(rw::vr::Hand::Left, {-0.25f, 1.0f, 0.3f}, rw::Quaternion::identity());
+  input.SetHandPose(rw::vr::Hand::Right, {0.25f, 1.0f, 0.3f}, rw::Quaternion::identity());
+  const int64_t frame = rw::SecondsToTicks(1.0 / 72.0);
+  for (int i = 0; i < 400; ++i)
+    world.RunFrame(frame);  // fade in, settle, warm the pools
+  const uint64_t before = bench_support::Allocations();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    world.RunFrame(frame);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames));
+  state.counters["objects"] = static_cast<double>(world.objects().size());
+}
+BENCHMARK(BM_SandboxFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
