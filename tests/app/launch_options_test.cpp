@@ -1,0 +1,55 @@
+// The launcher's command line: outside input, so every bad value is an error message.
+#include <gtest/gtest.h>
+
+#include "launch_options.h"
+
+namespace {
+
+std::optional<app::LaunchOptions> Parse(std::vector<std::string> args,
+                                        std::string* error = nullptr) {
+  std::string e;
+  auto o = app::ParseLaunchOptions(args, e);
+  if (error) *error = e;
+  return o;
+}
+
+TEST(LaunchOptions, ReadsEveryOption) {
+  auto o = Parse({"--headless", "--scene", "Sandbox", "--data-dir", "/tmp/d", "--seconds", "2.5"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->mode, app::Mode::Headless);
+  EXPECT_EQ(o->scene, "Sandbox");
+  EXPECT_EQ(o->dataDir, "/tmp/d");
+  EXPECT_EQ(o->seconds, 2.5);
+  auto shot = Parse({"--desktop", "--screenshot", "f.png", "--frames", "120"});
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->mode, app::Mode::Desktop);
+  EXPECT_EQ(shot->screenshot, "f.png");
+  EXPECT_EQ(shot->frames, 120);
+  // A screenshot without a frame count takes one frame; no options run until the game quits.
+  EXPECT_EQ(Parse({"--screenshot", "f.png"})->frames, 1);
+  EXPECT_LT(Parse({})->seconds, 0);
+  EXPECT_EQ(Parse({})->mode, app::Mode::Auto);
+}
+
+TEST(LaunchOptions, RefusesBadValuesWithAReason) {
+  const struct {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"--seconds"}, "--seconds needs a value"},
+      {{"--seconds", "soon"}, "--seconds needs a number"},
+      {{"--seconds", "-1"}, "--seconds needs a number"},
+      {{"--seconds", "inf"}, "--seconds needs a number"},
+      {{"--frames", "1.5"}, "--frames needs a whole number"},
+      {{"--frames", "0"}, "--frames needs a whole number"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--fly"}, "unknown option \"--fly\""},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, &error)) << c.reason;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+}  // namespace
