@@ -4,8 +4,16 @@
 
 #include "hands/oculus_body_collider.h"
 #include "hands/oculus_haptic.h"
+#include "locomotion/locomotion_controller.h"
+#include "locomotion/locomotion_setup.h"
+#include "locomotion/move_capsule.h"
+#include "locomotion/move_player_oculus.h"
+#include "locomotion/simple_capsule_with_stick_movement.h"
+#include "locomotion/teleport_aim_handler.h"
+#include "locomotion/teleport_transition_instant.h"
 #include "platform/interaction/grabber.h"
 #include "platform/interaction/screen_fader.h"
+#include "platform/interaction/teleport_builder.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vr/camera_rig.h"
@@ -19,6 +27,12 @@ namespace {
 constexpr const char* kCameraRig = "CameraRig";
 constexpr const char* kBody = "BodyCollider";
 constexpr float kBodyRadius = 0.15f;
+constexpr const char* kTeleport = "Teleport";
+// The locomotion body: a trigger, so it neither shoves props nor stops the player's own sweeps and
+// the teleport arc; the kinematic rig is moved by code, not by contacts.
+constexpr float kCharacterRadius = 0.2f;
+constexpr float kCharacterHeight = 2.0f;
+constexpr float kHeadRadius = 0.1f;
 
 struct HandNames {
   const char* object;
@@ -101,6 +115,77 @@ HandRig BuildHand(rw::World& w, rw::vr::Hand side, rw::Transform& anchor) {
   return h;
 }
 
+// The body, the head, the turners and the teleport framework, with the scene-data state of
+// teleport mode with snap turning: the left stick aims, the right one snap-turns, and the smooth
+// mover waits for the comfort settings to enable it.
+void BuildLocomotion(PlayerRig& rig) {
+  rw::SceneObject& root = *rig.root;
+  rw::Transform& eye = rig.centerEye->transform();
+
+  rw::Rigidbody* rootBody = root.AddComponent<rw::Rigidbody>();
+  rootBody->setIsKinematic(true);
+  rootBody->setUseGravity(false);
+  rig.rootBody = rootBody;
+  rw::CapsuleCollider* character = root.AddComponent<rw::CapsuleCollider>();
+  character->setIsTrigger(true);
+  character->setRadius(kCharacterRadius);
+  character->setHeight(kCharacterHeight);
+  rig.character = character;
+
+  rw::Rigidbody* head = rig.centerEye->AddComponent<rw::Rigidbody>();
+  head->setIsKinematic(true);
+  head->setUseGravity(false);
+  // Solid: the smooth mover's obstacle sweep takes only solid shapes.
+  rw::SphereCollider* headSphere = rig.centerEye->AddComponent<rw::SphereCollider>();
+  headSphere->setRadius(kHeadRadius);
+  rig.head = head;
+
+  auto* snap = root.AddComponent<SimpleCapsuleWithStickMovement>();
+  snap->CameraRig = rig.cameraRig;
+  snap->transformForSnap = rig.centerEye;
+  // The active controller's stick aims teleports or moves smoothly: it must not walk as well.
+  snap->EnableLinearMovement = false;
+  snap->leftSnap = false;
+  snap->rightSnap = true;
+  rig.snapTurner = snap;
+
+  auto* capsule = root.AddComponent<MoveCapsule>();
+  capsule->character = character;
+  capsule->centerEyeAnchor = &eye;
+  rig.moveCapsule = capsule;
+
+  rw::TeleportController* teleport =
+      rw::BuildTeleportFramework(root, {.parabolicAim = false, .instantTransition = false});
+  teleport->aimController = rw::vr::Controller::LTouch;
+  rig.teleport = teleport;
+  snap->teleport = teleport;
+  rig.aimHandler = teleport->sceneObject().AddComponent<TeleportAimHandler>();
+  rig.transition = teleport->sceneObject().AddComponent<TeleportTransitionInstant>();
+
+  auto* mover = root.AddComponent<MovePlayerOculus>();
+  mover->head = head;
+  mover->hmdTransform = &eye;
+  mover->leftHand = rig.left.grabber;
+  mover->rightHand = rig.right.grabber;
+  mover->locoTeleport = teleport;
+  mover->setEnabled(false);
+  rig.mover = mover;
+
+  auto* locomotion = root.AddComponent<LocomotionController>();
+  locomotion->CameraRig = rig.cameraRig;
+  locomotion->bodyCapsule = character;
+  locomotion->PlayerController = snap;
+  locomotion->actualCamera = rig.centerEye;
+  locomotion->teleport = teleport;
+  rig.locomotion = locomotion;
+
+  auto* setup = root.AddComponent<LocomotionSetup>();
+  setup->movePlayer = &root;
+  setup->snapTurn = &root;
+  setup->teleport = &teleport->sceneObject();
+  rig.setup = setup;
+}
+
 bool HasAllPrefabs(const rw::World& w) {
   return w.FindPrefab(kPlayerRigPrefab) && w.FindPrefab(kPointerPrefab) &&
          w.FindPrefab(kLeftGlovePrefab) && w.FindPrefab(kRightGlovePrefab);
@@ -136,7 +221,11 @@ PlayerRig BuildPlayerRig(rw::SceneObject& root) {
   PlayerRig rig;
   rig.root = &root;
 
-  rw::SceneObject* camera = Child(w, kCameraRig, root.transform());
+  // Where the snap turner will hold it (the floor-level origin 1 m below the body's origin, the
+  // eyes' depth forward), so poses given before its first update already land in place.
+  rw::SceneObject* camera =
+      Child(w, kCameraRig, root.transform(),
+            {0, -kBodyHeight, w.system<rw::vr::VrDevice>().userProfile().eyeDepth});
   rig.cameraRig = rw::vr::CameraRig::Build(*camera);
   rw::Transform* space = camera->transform().Find("TrackingSpace");
   rig.trackingSpace = space;
@@ -159,6 +248,7 @@ PlayerRig BuildPlayerRig(rw::SceneObject& root) {
 
   for (rw::vr::Hand side : {rw::vr::Hand::Left, rw::vr::Hand::Right})
     rig.hand(side) = BuildHand(w, side, *space->Find(NamesOf(side).anchor));
+  BuildLocomotion(rig);
   w.EndBuild();
   return rig;
 }
@@ -167,7 +257,7 @@ PlayerRig CreatePlayerRig(rw::World& world, rw::Vector3 position, rw::Quaternion
   if (!HasAllPrefabs(world)) RegisterPlayerRigPrefabs(world);
   world.BeginBuild();
   rw::SceneObject* root = world.CreateObject(kPlayerRigPrefab);
-  root->transform().SetPositionAndRotation(position, rotation);
+  root->transform().SetPositionAndRotation(position + rw::Vector3::up() * kBodyHeight, rotation);
   PlayerRig rig = BuildPlayerRig(*root);
   world.EndBuild();
   return rig;
@@ -176,6 +266,18 @@ PlayerRig CreatePlayerRig(rw::World& world, rw::Vector3 position, rw::Quaternion
 PlayerRig FindPlayerRig(rw::SceneObject& root) {
   PlayerRig rig;
   rig.root = &root;
+  rig.rootBody = root.GetComponent<rw::Rigidbody>();
+  rig.character = root.GetComponent<rw::CapsuleCollider>();
+  rig.snapTurner = root.GetComponent<SimpleCapsuleWithStickMovement>();
+  rig.moveCapsule = root.GetComponent<MoveCapsule>();
+  rig.mover = root.GetComponent<MovePlayerOculus>();
+  rig.locomotion = root.GetComponent<LocomotionController>();
+  rig.setup = root.GetComponent<LocomotionSetup>();
+  if (rw::Transform* teleport = root.transform().Find(kTeleport)) {
+    rig.teleport = teleport->sceneObject().GetComponent<rw::TeleportController>();
+    rig.aimHandler = teleport->sceneObject().GetComponent<TeleportAimHandler>();
+    rig.transition = teleport->sceneObject().GetComponent<TeleportTransitionInstant>();
+  }
   rw::Transform* camera = root.transform().Find(kCameraRig);
   if (!camera) return rig;
   rig.cameraRig = camera->sceneObject().GetComponent<rw::vr::CameraRig>();
@@ -185,6 +287,7 @@ PlayerRig FindPlayerRig(rw::SceneObject& root) {
   if (rw::Transform* eye = space->Find("CenterEyeAnchor")) {
     rig.centerEye = &eye->sceneObject();
     rig.fader = eye->sceneObject().GetComponent<rw::ScreenFader>();
+    rig.head = eye->sceneObject().GetComponent<rw::Rigidbody>();
   }
   if (rw::Transform* body = space->Find(kBody)) {
     rig.body = &body->sceneObject();

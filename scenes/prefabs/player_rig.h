@@ -2,10 +2,15 @@
 // The player rig every playable scene carries, built in code and registered as the prefab
 // "PlayerRig":
 //
-//   "PlayerRig"                          rig root (locomotion moves this)
-//     "CameraRig"                        rw::vr::CameraRig
+//   "PlayerRig"                          rig root and body: kinematic Rigidbody, trigger capsule
+//                                        2 m tall centred on the origin (MoveCapsule keeps it
+//                                        under the head), SimpleCapsuleWithStickMovement,
+//                                        MovePlayerOculus, LocomotionController, LocomotionSetup
+//     "CameraRig"                        rw::vr::CameraRig (1 m below the body's origin for the
+//                                        floor-level origin, eye depth forward)
 //       "TrackingSpace"
-//         "CenterEyeAnchor"              the headset camera; ScreenFader
+//         "CenterEyeAnchor"              the headset camera; ScreenFader; kinematic Rigidbody
+//                                        with a solid sphere (the head the smooth mover sweeps)
 //         "BodyCollider"                 tag "ThePlayer"; trigger capsule; OculusBodyCollider
 //         "LeftHandAnchor"
 //           "CustomHandLeft"             Grabber, OculusHaptic (LTouch), kinematic Rigidbody
@@ -20,7 +25,12 @@
 //                                                     finger; WhichHand; ActivatePoint
 //         "RightHandAnchor"
 //           "CustomHandRight"            the same, mirrored ("slim_r/...", "RightHand", RTouch)
+//     "Teleport"                         TeleportController (aims with the left stick),
+//                                        TeleportAimHandler, TeleportTransitionInstant; marker
+//                                        and arc (see platform/interaction/teleport_builder.h)
 //
+// The root's origin is the body's: it stands kBodyHeight above the floor (the teleport lands it
+// at kLandingHeight). The comfort settings configure the rig when its scene starts.
 // The hand objects ride their anchors, so each grabber's parent is the tracked hand position.
 // Every hand collider is a trigger: hands detect, they do not shove. The gloves are instances of
 // the prefabs "vr_glove_left_model_slim" and "vr_glove_right_model_slim"; the pointer, of
@@ -41,8 +51,18 @@ namespace vr {
 class CameraRig;
 }
 }  // namespace rw
+class LocomotionController;
+class LocomotionSetup;
+class MovePlayerOculus;
+class MoveCapsule;
 class OculusBodyCollider;
 class OculusHaptic;
+class SimpleCapsuleWithStickMovement;
+class TeleportAimHandler;
+class TeleportTransitionInstant;
+namespace rw {
+class TeleportController;
+}
 
 namespace scenes {
 
@@ -50,6 +70,8 @@ inline constexpr const char* kPlayerRigPrefab = "PlayerRig";
 inline constexpr const char* kPointerPrefab = "PointerCollider";
 inline constexpr const char* kLeftGlovePrefab = "vr_glove_left_model_slim";
 inline constexpr const char* kRightGlovePrefab = "vr_glove_right_model_slim";
+// Height of the body's origin above the floor: half the 2 m body capsule.
+inline constexpr float kBodyHeight = 1.0f;
 
 struct HandRig {
   rw::vr::Hand hand = rw::vr::Hand::Left;
@@ -77,6 +99,18 @@ struct PlayerRig {
   rw::Ref<rw::SceneObject> body;  // "BodyCollider"
   rw::Ref<OculusBodyCollider> bodyCollider;
   rw::Ref<rw::CapsuleCollider> bodyCapsule;
+  // Locomotion, on the root unless said otherwise.
+  rw::Ref<rw::Rigidbody> rootBody;
+  rw::Ref<rw::CapsuleCollider> character;  // the body capsule the teleport moves
+  rw::Ref<rw::Rigidbody> head;             // on "CenterEyeAnchor"
+  rw::Ref<SimpleCapsuleWithStickMovement> snapTurner;
+  rw::Ref<MoveCapsule> moveCapsule;
+  rw::Ref<MovePlayerOculus> mover;
+  rw::Ref<LocomotionController> locomotion;
+  rw::Ref<LocomotionSetup> setup;
+  rw::Ref<rw::TeleportController> teleport;  // on "Teleport"
+  rw::Ref<TeleportAimHandler> aimHandler;
+  rw::Ref<TeleportTransitionInstant> transition;
   HandRig left;
   HandRig right;
 
@@ -92,7 +126,8 @@ void RegisterPlayerRigPrefabs(rw::World& world);
 // prefab build of the rig itself, where they all exist already).
 PlayerRig BuildPlayerRig(rw::SceneObject& root);
 
-// Creates a rig root named "PlayerRig" at the pose, in one build.
+// Creates a rig root named "PlayerRig" standing at the floor point `position` (the root, the
+// body's origin, goes kBodyHeight above it), in one build.
 PlayerRig CreatePlayerRig(rw::World& world, rw::Vector3 position = rw::Vector3::zero(),
                           rw::Quaternion rotation = rw::Quaternion::identity());
 

@@ -81,7 +81,6 @@ void BuildRoom(rw::World& w, Color floorColor, Color wallColor, const char* next
 
 PlayerRig AddRig(rw::World& w) {
   PlayerRig rig = CreatePlayerRig(w, Vector3::zero(), rw::Quaternion::identity());
-  rw::BuildTeleportFramework(*rig.root);
   return rig;
 }
 

@@ -161,7 +161,9 @@ TEST_F(RigTest, TheBodyCapsuleHangsFromBelowTheHeadToTheFloor) {
     player->SetHeadPose({0.2f, row.headHeight, -0.1f});
     player->Steps(1);
     EXPECT_FLOAT_EQ(capsule->height(), row.capsuleHeight);
-    EXPECT_EQ(rig.body->transform().localPosition(), (Vector3{0.2f, row.bodyY, -0.1f}));
+    // Under the head in the tracking space (which stands the eyes' depth in front of the body).
+    const Vector3 head = rig.centerEye->transform().localPosition();
+    EXPECT_EQ(rig.body->transform().localPosition(), (Vector3{head.x, row.bodyY, head.z}));
   }
 }
 
