@@ -1,12 +1,12 @@
 #include "scenes/sandbox/sandbox_scene.h"
 
+#include "core/game_pauser.h"
 #include "core/hint_system.h"
 #include "core/my_scene_loader.h"
 #include "hands/grab_checks.h"
 #include "hands/oculus_lock_object.h"
 #include "locomotion/locomotion_manager.h"
 #include "platform/interaction/grabbable.h"
-#include "platform/interaction/teleport_builder.h"
 #include "platform/interaction/teleport_surfaces.h"
 #include "platform/media/placeholders.h"
 #include "platform/media/sound.h"
@@ -86,6 +86,10 @@ PlayerRig AddRig(rw::World& w) {
 
 void BuildSandbox(rw::World& w, bool scriptedVisit) {
   AddStores(w);
+  // The pauser lives for the whole run, made by the first scene; coming back here later must not
+  // make a second one.
+  if (!w.FindFirstOfKind<GamePauser>(true))
+    w.CreateObject("GamePauser")->AddComponent<GamePauser>();
   AddRig(w);
   BuildRoom(w, kSandboxFloorColor, Color(0.85f, 0.8f, 0.7f), kSandboxAnnexScene);
 

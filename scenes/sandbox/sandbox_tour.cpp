@@ -141,7 +141,16 @@ rw::Routine SandboxTour::Visit() {
   SetHand(true, kLeftAtRest);
   co_await rw::Wait(stepSeconds);
 
-  // 5. Walk through the doorway (the head moves in the room; the body follows it).
+  // 5. Take the headset off for a moment: the game holds still until it is back on. Scaled waits
+  // stand still too while it is off, so this one counts real time.
+  input.TakeHeadsetOff();
+  co_await rw::WaitRealtime(1.0f);
+  rw::Log("Tour: headset off, time scale ", world().timeScale());
+  input.PutHeadsetOn();
+  co_await rw::WaitRealtime(0.2f);
+  rw::Log("Tour: headset on again, time scale ", world().timeScale());
+
+  // 6. Walk through the doorway (the head moves in the room; the body follows it).
   Vector3 head = kHeadAtRest;
   rw::SceneObject* door = world().Find("Doorway");
   const float walkStart = time().time;
@@ -153,7 +162,7 @@ rw::Routine SandboxTour::Visit() {
     input.SetHeadPose(head, rw::Quaternion::identity());
     co_await rw::NextFrame();
   }
-  // The loading scene takes over and then the annex.
+  // The loading scene takes over and then the annex (7).
   auto arrived = [this] { return world().activeSceneName() == scenes::kSandboxAnnexScene; };
   const float waitStart = time().time;
   auto arrivedOrLate = [&] { return arrived() || time().time - waitStart > 15; };

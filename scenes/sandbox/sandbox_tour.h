@@ -1,8 +1,9 @@
 #pragma once
 // A scripted visit of the sandbox for headless runs: it plays the player through the same input a
 // headset would give (head and hand poses, grip, stick), logging each step: press the button,
-// grab the ball and throw it, teleport, walk through the doorway, and quit once the annex is
-// reached. The tour survives the scene change it causes.
+// grab the ball and throw it, teleport, take the headset off and on (the game pauses), walk
+// through the doorway, and quit once the annex is reached. The tour survives the scene change it
+// causes.
 
 #include "platform/core/world.h"
 

@@ -28,6 +28,9 @@ TEST_F(Sandbox, TheScriptedVisitReachesTheAnnexAndQuits) {
   EXPECT_TRUE(rw::log::Contains("Tour: holding the ball"));
   EXPECT_TRUE(rw::log::Contains("Tour: after the teleport the rig stands at ("));
   EXPECT_FALSE(rw::log::Contains("the rig stands at (0, 0, 0)"));  // it did jump
+  // Taking the headset off froze the game, putting it on resumed it.
+  EXPECT_TRUE(rw::log::Contains("Tour: headset off, time scale 0"));
+  EXPECT_TRUE(rw::log::Contains("Tour: headset on again, time scale 1"));
   EXPECT_EQ(rw::log::Count("Loading complete"), 1);
   EXPECT_TRUE(rw::log::Contains("Tour: arrived in the annex"));
   // The press pulsed the right controller, not the left.
