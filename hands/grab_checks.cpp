@@ -95,43 +95,44 @@ void GeneralGrabCheck::FirstGrab() {
 
 // ---- collectibles -----------------------------------------------------------------------------
 
-void CheckIfPogGrabbed::OnStart() {
+void CollectibleGrabCheck::OnStart() {
   HintSystem* store = Store();
-  if (!store || !InRange(*this, "pogNum", pogNum, HintSystem::kPieceCount)) return;
-  if (!store->pieceTracker[static_cast<size_t>(pogNum)]) return;
+  bool* entry = store ? Entry(*store) : nullptr;
+  if (!entry || !*entry) return;
   atFinalSpot = true;
   hasBeenGrabbed = true;
   MoveTo(pogsSetTransform);
 }
 
+bool* CheckIfPogGrabbed::Entry(HintSystem& store) const {
+  if (!InRange(*this, "pogNum", pogNum, HintSystem::kPieceCount)) return nullptr;
+  return &store.pieceTracker[static_cast<size_t>(pogNum)];
+}
+
 void CheckIfPogGrabbed::FirstGrab() {
   HintSystem* store = Store();
-  if (!store || !InRange(*this, "pogNum", pogNum, HintSystem::kPieceCount)) return;
-  if (store->pieceTracker[static_cast<size_t>(pogNum)]) return;
+  bool* entry = store ? Entry(*store) : nullptr;
+  if (!entry || *entry) return;
   // Four of the pogs also complete a story task.
   if (pogNum == 0) store->taskComplete[10] = true;
   if (pogNum == 30) store->taskComplete[11] = true;
   if (pogNum == 8) store->taskComplete[12] = true;
   if (pogNum == 11) store->taskComplete[13] = true;
-  store->pieceTracker[static_cast<size_t>(pogNum)] = true;
+  *entry = true;
   store->Save();
   if (store->AllPiecesInCheck()) Unlock("milkCaps");
 }
 
-void CheckIfTCGrabbed::OnStart() {
-  HintSystem* store = Store();
-  if (!store || !InRange(*this, "pogNum", pogNum, HintSystem::kTapeCount)) return;
-  if (!store->tapeTracker[static_cast<size_t>(pogNum)]) return;
-  atFinalSpot = true;
-  hasBeenGrabbed = true;
-  MoveTo(pogsSetTransform);
+bool* CheckIfTCGrabbed::Entry(HintSystem& store) const {
+  if (!InRange(*this, "pogNum", pogNum, HintSystem::kTapeCount)) return nullptr;
+  return &store.tapeTracker[static_cast<size_t>(pogNum)];
 }
 
 void CheckIfTCGrabbed::FirstGrab() {
   HintSystem* store = Store();
-  if (!store || !InRange(*this, "pogNum", pogNum, HintSystem::kTapeCount)) return;
-  if (store->tapeTracker[static_cast<size_t>(pogNum)]) return;
-  store->tapeTracker[static_cast<size_t>(pogNum)] = true;
+  bool* entry = store ? Entry(*store) : nullptr;
+  if (!entry || *entry) return;
+  *entry = true;
   store->Save();
   if (store->AllTapesPlayedCheck()) Unlock("tradingCards");
 }

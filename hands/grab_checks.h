@@ -20,6 +20,7 @@
 namespace rw {
 class Grabbable;
 }
+class HintSystem;
 
 class GrabCheck : public rw::Behaviour {
  public:
@@ -66,7 +67,9 @@ class GeneralGrabCheck : public GrabCheck {
   void FirstGrab() override;
 };
 
-class CheckIfPogGrabbed : public GrabCheck {
+// A numbered collectible (a pog or a trading card) whose tracker entry in the progress store is
+// its guard.
+class CollectibleGrabCheck : public GrabCheck {
  public:
   int pogNum = 0;
   bool atFinalSpot = false;
@@ -74,17 +77,19 @@ class CheckIfPogGrabbed : public GrabCheck {
 
  protected:
   void OnStart() override;
+  // The tracker entry for pogNum, or null (logged) when pogNum is outside the tracker.
+  virtual bool* Entry(HintSystem& store) const = 0;
+};
+
+class CheckIfPogGrabbed : public CollectibleGrabCheck {
+ protected:
+  bool* Entry(HintSystem& store) const override;
   void FirstGrab() override;
 };
 
-class CheckIfTCGrabbed : public GrabCheck {
- public:
-  int pogNum = 0;
-  bool atFinalSpot = false;
-  rw::Ref<rw::Transform> pogsSetTransform;
-
+class CheckIfTCGrabbed : public CollectibleGrabCheck {
  protected:
-  void OnStart() override;
+  bool* Entry(HintSystem& store) const override;
   void FirstGrab() override;
 };
 
