@@ -1,0 +1,125 @@
+#include "hands/lock_to_point.h"
+
+#include <cmath>
+
+#include "platform/interaction/grabbable.h"
+#include "platform/media/particles.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+void LockToPoint::OnCreate() {
+  if (!body) body = GetComponent<rw::Rigidbody>();
+  if (!interactable) interactable = GetComponent<rw::Grabbable>();
+}
+
+void LockToPoint::OnStart() {
+  if (rw::ParticleSystem* effect = particleSystem.get())
+    fromScale = effect->transform().localScale();
+}
+
+rw::Collider* LockToPoint::FlightCollider() {
+  if (isAirHockey) return GetComponent<rw::MeshCollider>();
+  return GetComponent<rw::SphereCollider>();
+}
+
+void LockToPoint::SetKinematic(bool on) {
+  // Only a change is written: switching rebuilds the body in the physics scene.
+  if (body->isKinematic() != on) body->setIsKinematic(on);
+}
+
+void LockToPoint::HaveBallFlyBack() {
+  dropTimer = -1;
+  notActive = false;
+  flying_ = true;
+  // A request during a flight restarts the effect rather than running two animations on it.
+  StopRoutine(grow_);
+  StopRoutine(shrink_);
+  if (particleSystem) {
+    grow_ = StartRoutine(GrowParticles(0.5f));
+    shrink_ = StartRoutine(ShrinkParticles(1));
+    particleSystem->Play();
+  }
+  if (rw::Collider* c = FlightCollider()) c->setEnabled(false);
+}
+
+void LockToPoint::Arrive(const rw::Transform& target) {
+  transform().SetPositionAndRotation(target.position(), target.rotation());
+  // A fly-back always ends with the collider back on, also without fly-back mode, where the
+  // object would otherwise rest at its point with nothing to touch or grab.
+  if (!isFloatBack && !flying_) return;
+  flying_ = false;
+  if (particleSystem) {
+    StopRoutine(shrink_);
+    shrink_ = StartRoutine(ShrinkParticles(1));
+    particleSystem->Stop();
+  }
+  if (rw::Collider* c = FlightCollider()) c->setEnabled(true);
+  if (isFloatBack) notActive = true;
+}
+
+void LockToPoint::OnFixedUpdate() {
+  if (!body) return;
+  if (interactable && interactable->isGrabbed()) {
+    if (!notActive) {
+      SetKinematic(false);
+      dropTimer = -1;
+    }
+    return;
+  }
+  if (outsideOfArea) {
+    outsideOfArea = false;
+    body->setAngularVelocity(rw::Vector3::zero());
+    HaveBallFlyBack();
+  }
+  if (notActive) return;
+  const float step = time().deltaTime;
+  const bool wasHome = dropTimer > 1;
+  dropTimer += step / (snapTime * 0.5f);
+  if (!isFloatBack) SetKinematic(dropTimer > 1);
+  const rw::Transform* target = snapTo.get();
+  if (!target) return;
+  rw::Transform& t = transform();
+  if (dropTimer > 1) {
+    // Placed once on arrival; afterwards rewritten only when the point (or the object) moved, as
+    // every write teleports the body in the physics scene.
+    const rw::Vector3 p = target->position();
+    const rw::Quaternion q = target->rotation();
+    const rw::Quaternion now = t.rotation();
+    if (!wasHome || !t.position().ExactlyEquals(p) || now.x != q.x || now.y != q.y ||
+        now.z != q.z || now.w != q.w)
+      Arrive(*target);
+    return;
+  }
+  const float a = std::pow(35.0f, dropTimer);
+  body->setVelocity(
+      rw::Vector3::Lerp(body->velocity(), rw::Vector3::zero(), rw::math::Clamp01(step * 4)));
+  if (body->useGravity()) body->AddForce(-world().system<rw::PhysicsWorld>().gravity());
+  t.SetPositionAndRotation(
+      rw::Vector3::Lerp(t.position(), target->position(), rw::math::Clamp01(a * step * 3)),
+      rw::Quaternion::Slerp(t.rotation(), target->rotation(), a * step * 2));
+}
+
+// The effect may leave the world mid-animation (its scene part destroyed): each frame re-checks it.
+rw::Routine LockToPoint::GrowParticles(float seconds) {
+  if (!particleSystem) co_return;
+  particleSystem->transform().setLocalScale(rw::Vector3::zero());
+  for (float i = 0; i < 1;) {
+    co_await rw::NextFrame();
+    if (!particleSystem) co_return;
+    i += time().deltaTime / seconds;
+    particleSystem->transform().setLocalScale(
+        rw::Vector3::Lerp(rw::Vector3::zero(), fromScale, rw::math::Clamp01(i)));
+  }
+}
+
+rw::Routine LockToPoint::ShrinkParticles(float seconds) {
+  co_await rw::Wait(2);
+  for (float i = 0; i < 1;) {
+    co_await rw::NextFrame();
+    if (!particleSystem) co_return;
+    i += time().deltaTime / seconds;
+    particleSystem->transform().setLocalScale(
+        rw::Vector3::Lerp(fromScale, rw::Vector3::zero(), rw::math::Clamp01(i)));
+  }
+}
