@@ -4,6 +4,8 @@
 #include "core/hint_system.h"
 #include "core/my_scene_loader.h"
 #include "hands/grab_checks.h"
+#include "hands/oculus_circular_drive.h"
+#include "hands/oculus_linear_drive.h"
 #include "hands/oculus_lock_object.h"
 #include "locomotion/locomotion_manager.h"
 #include "platform/interaction/grabbable.h"
@@ -17,6 +19,7 @@
 #include "scenes/common/blocks.h"
 #include "scenes/prefabs/player_rig.h"
 #include "scenes/sandbox/doorway.h"
+#include "scenes/sandbox/lamp_dimmer.h"
 #include "scenes/sandbox/sandbox_button.h"
 #include "scenes/sandbox/sandbox_tour.h"
 
@@ -151,8 +154,47 @@ void BuildSandbox(rw::World& w, bool scriptedVisit) {
     bulb->color = glowRef->enabled() ? Color(1, 0.9f, 0.6f) : Color(0.3f, 0.3f, 0.25f);
   };
 
+  // A cupboard behind and right of the table: its door swings open by the handle, and the slider on top
+  // dims the lamp.
+  auto wood = Paint(Color(0.55f, 0.4f, 0.25f), "Cupboard");
+  StaticBlock(w, "Cupboard", {1.3f, 0.6f, 1.9f}, {0.5f, 1.2f, 0.5f}, wood);
+  rw::SceneObject* door = w.CreateObject("CupboardDoor");
+  door->transform().setPosition({1.05f, 0.75f, 1.64f});  // hinged on the left edge
+  door->AddComponent<rw::Rigidbody>()->setUseGravity(false);
+  rw::SceneObject* panel = w.CreateObject("Panel", &door->transform());
+  panel->transform().setLocalPosition({0.25f, 0, 0});
+  panel->transform().setLocalScale({0.5f, 0.8f, 0.02f});
+  panel->AddComponent<rw::Renderer>(rw::MeshKind::Box, Paint(Color(0.62f, 0.47f, 0.3f)));
+  rw::SceneObject* knob = w.CreateObject("Handle", &door->transform());
+  knob->transform().setLocalPosition({0.44f, 0, -0.03f});
+  knob->transform().setLocalScale(Vector3::one() * 0.04f);
+  knob->AddComponent<rw::Renderer>(rw::MeshKind::Sphere, Paint(Color(0.8f, 0.75f, 0.3f)));
+  knob->AddComponent<rw::SphereCollider>()->setRadius(0.6f);
+  auto* hinge = door->AddComponent<OculusCircularDrive>();
+  hinge->axisOfRotation = OculusCircularDrive::YAxis;
+  hinge->limited = true;
+  hinge->minAngle = 0;    // shut
+  hinge->maxAngle = 110;  // a positive turn swings the free edge towards the player
+
+  rw::SceneObject* from = w.CreateObject("DimmerStart");
+  from->transform().setPosition({1.12f, 1.23f, 1.9f});
+  rw::SceneObject* to = w.CreateObject("DimmerEnd");
+  to->transform().setPosition({1.48f, 1.23f, 1.9f});
+  rw::SceneObject* slide = w.CreateObject("Dimmer");
+  slide->transform().setPosition({1.3f, 1.23f, 1.9f});
+  slide->transform().setLocalScale({0.05f, 0.05f, 0.08f});
+  slide->AddComponent<rw::Renderer>(rw::MeshKind::Box, Paint(Color(0.2f, 0.2f, 0.22f)));
+  slide->AddComponent<rw::BoxCollider>();
+  auto* dimmer = slide->AddComponent<OculusLinearDrive>();
+  dimmer->startPosition = &from->transform();
+  dimmer->endPosition = &to->transform();
+  auto* dim = w.CreateObject("LampDimmer")->AddComponent<LampDimmer>();
+  dim->slider = dimmer;
+  dim->lamp = glow;
+
   AddSign(w,
-          "SANDBOX\nPress the red button with a fingertip.\nGrab the ball, the crate, the tape.\n"
+          "SANDBOX\nPress the red button with a fingertip.\nGrab the ball, the crate, the tape; "
+          "open the cupboard.\n"
           "Teleport with the stick, walk through the door.",
           {-2.3f, 1.7f, 3.93f}, 0);
 

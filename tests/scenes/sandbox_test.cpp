@@ -6,9 +6,11 @@
 #include "core/hint_system.h"
 #include "platform/backends/headless.h"
 #include "platform/core/log.h"
+#include "platform/media/visuals.h"
 #include "platform/vr/haptics.h"
 #include "scenes/register_scenes.h"
 #include "scenes/sandbox/sandbox_scene.h"
+#include "tests/support/player.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -51,6 +53,42 @@ TEST_F(Sandbox, WithoutAVisitTheSandboxWaitsForThePlayer) {
   EXPECT_EQ(world().Find("SandboxTour"), nullptr);
   // The sandbox keeps its progress in its own file, apart from the story's tapes.
   EXPECT_EQ(HintSystem::hintSystem->saveFileName, "/sandbox.dat");
+}
+
+TEST_F(Sandbox, TheCupboardDoorSwingsOpenByItsHandleAndTheSliderDimsTheLamp) {
+  scenes::RegisterScenes(world());
+  world().LoadSceneNow(scenes::kSandboxScene);
+  testing_support::Player player(world(), *world().Find("PlayerRig"));
+  player.Frames(2);
+  rw::SceneObject* door = world().Find("CupboardDoor");
+  rw::SceneObject* handle = world().Find("CupboardDoor/Handle");
+  ASSERT_TRUE(door && handle);
+  const rw::Vector3 hinge = door->transform().position();
+
+  ASSERT_TRUE(player.GrabWithRight(*handle));
+  const rw::Vector3 arm = player.HandPosition(rw::vr::Hand::Right) - hinge;
+  for (float a = 0; a <= 60; a += 1) {  // swing the hand about the hinge, towards the player
+    player.MoveHand(rw::vr::Hand::Right,
+                    hinge + rw::Quaternion::AngleAxis(a, rw::Vector3::up()) * arm);
+    player.Frames(1);
+  }
+  player.Release(rw::vr::Hand::Right);
+  player.Frames(2);
+  EXPECT_NEAR(rw::math::DeltaAngle(0, door->transform().eulerAngles().y), 60, 3);
+
+  // The slider pushed towards its far end turns the lamp up.
+  rw::Light* lamp = world().Find("Lamp")->GetComponent<rw::Light>();
+  rw::SceneObject* slider = world().Find("Dimmer");
+  const float before = lamp->intensity;
+  ASSERT_TRUE(player.GrabWithRight(*slider));
+  const rw::Vector3 start = player.HandPosition(rw::vr::Hand::Right);
+  for (int i = 1; i <= 30; ++i) {
+    player.MoveHand(rw::vr::Hand::Right, start + rw::Vector3(0.01f * static_cast<float>(i), 0, 0));
+    player.Frames(1);
+  }
+  player.Release(rw::vr::Hand::Right);
+  player.Frames(2);
+  EXPECT_GT(lamp->intensity, before + 0.5f);
 }
 
 }  // namespace
