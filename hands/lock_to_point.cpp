@@ -1,11 +1,9 @@
 #include "hands/lock_to_point.h"
 
-#include <cmath>
-
+#include "hands/glide_home.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/media/particles.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
 void LockToPoint::OnCreate() {
@@ -21,11 +19,6 @@ void LockToPoint::OnStart() {
 rw::Collider* LockToPoint::FlightCollider() {
   if (isAirHockey) return GetComponent<rw::MeshCollider>();
   return GetComponent<rw::SphereCollider>();
-}
-
-void LockToPoint::SetKinematic(bool on) {
-  // Only a change is written: switching rebuilds the body in the physics scene.
-  if (body->isKinematic() != on) body->setIsKinematic(on);
 }
 
 void LockToPoint::HaveBallFlyBack() {
@@ -62,7 +55,7 @@ void LockToPoint::OnFixedUpdate() {
   if (!body) return;
   if (interactable && interactable->isGrabbed()) {
     if (!notActive) {
-      SetKinematic(false);
+      SetKinematicIfChanged(*body, false);
       dropTimer = -1;
     }
     return;
@@ -76,28 +69,16 @@ void LockToPoint::OnFixedUpdate() {
   const float step = time().deltaTime;
   const bool wasHome = dropTimer > 1;
   dropTimer += step / (snapTime * 0.5f);
-  if (!isFloatBack) SetKinematic(dropTimer > 1);
+  if (!isFloatBack) SetKinematicIfChanged(*body, dropTimer > 1);
   const rw::Transform* target = snapTo.get();
   if (!target) return;
   rw::Transform& t = transform();
   if (dropTimer > 1) {
-    // Placed once on arrival; afterwards rewritten only when the point (or the object) moved, as
-    // every write teleports the body in the physics scene.
-    const rw::Vector3 p = target->position();
-    const rw::Quaternion q = target->rotation();
-    const rw::Quaternion now = t.rotation();
-    if (!wasHome || !t.position().ExactlyEquals(p) || now.x != q.x || now.y != q.y ||
-        now.z != q.z || now.w != q.w)
-      Arrive(*target);
+    // Placed once on arrival; afterwards only when the point (or the object) moved.
+    if (!wasHome || !AtPoseExactly(t, *target)) Arrive(*target);
     return;
   }
-  const float a = std::pow(35.0f, dropTimer);
-  body->setVelocity(
-      rw::Vector3::Lerp(body->velocity(), rw::Vector3::zero(), rw::math::Clamp01(step * 4)));
-  if (body->useGravity()) body->AddForce(-world().system<rw::PhysicsWorld>().gravity());
-  t.SetPositionAndRotation(
-      rw::Vector3::Lerp(t.position(), target->position(), rw::math::Clamp01(a * step * 3)),
-      rw::Quaternion::Slerp(t.rotation(), target->rotation(), a * step * 2));
+  GlideStep(*body, t, *target, dropTimer, step);
 }
 
 // The effect may leave the world mid-animation (its scene part destroyed): each frame re-checks it.

@@ -47,7 +47,6 @@ class LockToPoint : public rw::Behaviour {
 
  private:
   rw::Collider* FlightCollider();
-  void SetKinematic(bool on);
   void Arrive(const rw::Transform& target);
   rw::Routine GrowParticles(float seconds);
   rw::Routine ShrinkParticles(float seconds);

@@ -25,7 +25,4 @@ class OculusLockObject : public rw::Behaviour {
  protected:
   void OnCreate() override;
   void OnFixedUpdate() override;
-
- private:
-  void SetKinematic(bool on);
 };
