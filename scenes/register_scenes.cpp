@@ -14,6 +14,11 @@ void RegisterScenes(rw::World& world, const SceneOptions& options) {
   RegisterSandboxScenes(world, options.scriptedVisits);
 }
 
+void RegisterAutoplayScripts(autoplay::ScriptBook& book) {
+  // One line per scene: book.Add(kSomeScene, PlaySomeScene);
+  (void)book;
+}
+
 // The sandbox until the game's own opening scenes exist.
 const char* FirstScene() {
   return kSandboxScene;

@@ -2,6 +2,7 @@
 // Every scene and prefab of the game, registered with a world by name.
 
 #include "platform/core/world.h"
+#include "scenes/autoplay/autoplay.h"
 
 namespace scenes {
 
@@ -11,6 +12,8 @@ struct SceneOptions {
 };
 
 void RegisterScenes(rw::World& world, const SceneOptions& options = {});
+// Each scene's part of the scripted playthrough (scenes/autoplay/autoplay.h).
+void RegisterAutoplayScripts(autoplay::ScriptBook& book);
 // The scene the application opens with.
 const char* FirstScene();
 

@@ -15,7 +15,9 @@ bool ParseNumber(const std::string& s, double& out) {
 
 const char* LaunchUsage() {
   return "usage: rewind [--headless | --desktop] [--scene NAME] [--data-dir DIR] [--seconds N]\n"
-         "              [--screenshot FILE.png --frames N]\n";
+         "              [--screenshot FILE.png --frames N] [--autoplay]\n"
+         "  --autoplay  plays the game from its first scene through the player's input, headless,\n"
+         "              and exits non-zero if a step of the playthrough does not happen\n";
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
@@ -36,6 +38,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       o.mode = Mode::Headless;
     } else if (a == "--desktop") {
       o.mode = Mode::Desktop;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {
@@ -64,6 +68,11 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     }
   }
   if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
+  if (o.autoplay && (o.mode == Mode::Desktop || !o.screenshot.empty())) {
+    error = "--autoplay runs headless: it cannot be combined with --desktop or --screenshot";
+    return std::nullopt;
+  }
+  if (o.autoplay) o.mode = Mode::Headless;
   return o;
 }
 

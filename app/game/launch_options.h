@@ -18,6 +18,7 @@ struct LaunchOptions {
   std::string screenshot;
   int frames = 0;
   bool help = false;
+  bool autoplay = false;  // the scripted playthrough (headless)
 };
 
 // Parses argv; on failure returns nothing and sets `error`.

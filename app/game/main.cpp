@@ -62,6 +62,18 @@ int main(int argc, char** argv) {
     rw::Log("No display found: running headless");
 
   rw::World world;
+  if (options->autoplay) {
+    scenes::RegisterScenes(world, {.scriptedVisits = false});
+    const std::string first = options->scene.empty() ? scenes::FirstScene() : options->scene;
+    if (!world.HasScene(first)) {
+      std::fprintf(stderr, "rewind: there is no scene named \"%s\"\n", first.c_str());
+      return 2;
+    }
+    autoplay::ScriptBook book;
+    scenes::RegisterAutoplayScripts(book);
+    rw::Log("Data folder: ", rw::paths::DataFolder());
+    return autoplay::PlayThrough(world, book, first);
+  }
   // Without a window nobody holds the controllers, so scenes play their scripted visits.
   scenes::RegisterScenes(world, {.scriptedVisits = mode == app::Mode::Headless});
   const std::string first = options->scene.empty() ? scenes::FirstScene() : options->scene;

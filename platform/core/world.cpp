@@ -473,6 +473,9 @@ void World::BuildScene(const std::string& name) {
     BeginBuild();
     build(*this);
     EndBuild();
+#ifndef NDEBUG
+    ValidateLoadedScene();
+#endif
     break;
   }
   // Listeners may add or remove listeners: walk by index over a stable snapshot size.
@@ -486,6 +489,24 @@ void World::BuildScene(const std::string& name) {
       std::remove_if(sceneLoadedListeners_.begin(), sceneLoadedListeners_.end(),
                      [](const Listener& l) { return !l.fn; }),
       sceneLoadedListeners_.end());
+}
+
+const std::vector<ValidationFinding>& World::ValidateLoadedScene() {
+  Validator v;
+  for (SceneObject* o : objects_) {
+    if (o->transform().root()->sceneObject().persistent_ || o->destroyRequested_) continue;
+    for (Component* c : o->components_) {
+      auto* b = dynamic_cast<Behaviour*>(c);
+      if (!b) continue;
+      v.Begin(*b);
+      b->Validate(v);
+    }
+  }
+  lastValidation_ = v.findings();
+  for (const ValidationFinding& f : lastValidation_)
+    LogError("Scene \"", activeScene_, "\": ", f.objectPath, " (", f.component, "): ", f.field,
+             " ", f.problem);
+  return lastValidation_;
 }
 
 void World::AdvanceBackgroundLoads() {

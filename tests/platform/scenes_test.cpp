@@ -92,3 +92,60 @@ TEST_F(Scenes, UnknownSceneIsLoggedAndTheSceneStays) {
 }
 
 }  // namespace
+
+// ---- the scene validator --------------------------------------------------------------------
+
+namespace {
+
+class NeedsData : public Behaviour {
+ public:
+  Ref<Transform> target;
+  std::vector<Ref<Transform>> points;
+  std::vector<float> weights;
+  std::string code;
+
+  void Validate(Validator& v) const override {
+    v.Required(target, "target");
+    v.AtLeast(points.size(), 2, "points");
+    v.AllSet(points, "points");
+    v.SameLength(points.size(), weights.size(), "points", "weights");
+    v.NotEmpty(code, "code");
+    v.AtMostChars(code, 8, "code");
+  }
+};
+
+}  // namespace
+
+TEST_F(Scenes, TheValidatorNamesEachMissingFieldWithTheObjectPath) {
+  world().RegisterScene("Checked", [](World& w) {
+    SceneObject* room = w.CreateObject("Room");
+    SceneObject* good = w.CreateObject("Good", &room->transform());
+    auto* ok = good->AddComponent<NeedsData>();
+    ok->target = &room->transform();
+    ok->points = {&room->transform(), &good->transform()};
+    ok->weights = {1, 2};
+    ok->code = "1234";
+    SceneObject* bad = w.CreateObject("Bad", &room->transform());
+    bad->SetActive(false);  // inactive objects are checked too
+    auto* wrong = bad->AddComponent<NeedsData>();
+    wrong->points = {&room->transform(), nullptr};
+    wrong->weights = {1};
+    wrong->code = "123456789";
+  });
+  world().LoadSceneNow("Checked");
+  const auto& found = world().lastValidation();
+  std::vector<std::string> lines;
+  for (const ValidationFinding& f : found) {
+    EXPECT_EQ(f.objectPath, "Room/Bad");
+    EXPECT_NE(f.component.find("NeedsData"), std::string::npos) << f.component;
+    lines.push_back(f.field + " " + f.problem);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"target is not set", "points has an empty entry at 1",
+                                             "points has 2 entries but weights has 1",
+                                             "code has 9 characters, at most 8 allowed"}));
+}
+
+TEST_F(Scenes, TheValidatorFindsNothingInACompleteScene) {
+  world().LoadSceneNow("A");
+  EXPECT_TRUE(world().lastValidation().empty());
+}

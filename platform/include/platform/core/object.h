@@ -32,6 +32,7 @@ class World;
 class SceneObject;
 class Transform;
 class Collider;
+class Validator;
 struct Contact;
 struct Time;
 
@@ -116,6 +117,8 @@ class Behaviour : public Component {
   virtual void OnContactEnd(const Contact&) {}
   // The application is quitting (after the last frame).
   virtual void OnQuit() {}
+  // States which scene-data fields the builder must fill (platform/core/validation.h). Reads only.
+  virtual void Validate(Validator&) const {}
 
  protected:
   virtual void OnStart() {}

@@ -28,6 +28,7 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/core/validation.h"
 
 namespace rw {
 
@@ -127,6 +128,11 @@ class World {
   void LoadSceneNow(std::string_view name);
   std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
   const std::string& activeSceneName() const { return activeScene_; }
+  // The scene validator (platform/core/validation.h) over every behaviour of the loaded scene's
+  // objects (persistent ones excluded), each finding logged as a content error. Scene builds run
+  // it by themselves in builds without NDEBUG; `lastValidation()` keeps the latest findings.
+  const std::vector<ValidationFinding>& ValidateLoadedScene();
+  const std::vector<ValidationFinding>& lastValidation() const { return lastValidation_; }
   using SceneLoadedListener = std::function<void(const std::string& sceneName)>;
   int AddSceneLoadedListener(SceneLoadedListener listener);
   void RemoveSceneLoadedListener(int id);
@@ -217,6 +223,7 @@ class World {
   uint64_t nextCreationSeq_ = 1;
 
   int buildDepth_ = 0;
+  std::vector<ValidationFinding> lastValidation_;
   std::vector<Component*> buildQueue_;
 
   struct TimedDestroy {

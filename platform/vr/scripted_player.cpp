@@ -1,4 +1,4 @@
-#include "tests/support/player.h"
+#include "platform/vr/scripted_player.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "platform/physics/collider.h"
 #include "platform/vr/vr_device.h"
 
-namespace testing_support {
+namespace rw::vr {
 
 namespace {
 
@@ -26,7 +26,7 @@ rw::Transform* FindNamed(rw::Transform& root, std::string_view name) {
 
 }  // namespace
 
-Player::Player(rw::World& world, rw::SceneObject& rigRoot, double frameSeconds_)
+ScriptedPlayer::ScriptedPlayer(rw::World& world, rw::SceneObject& rigRoot, double frameSeconds_)
     : frameSeconds(frameSeconds_), world_(world), input_(&world.system<rw::vr::HeadlessInput>()) {
   rw::Transform* space = rigRoot.transform().Find("CameraRig/TrackingSpace");
   if (!space) space = FindNamed(rigRoot.transform(), "TrackingSpace");
@@ -50,25 +50,25 @@ Player::Player(rw::World& world, rw::SceneObject& rigRoot, double frameSeconds_)
 
 // ---- time -------------------------------------------------------------------------------------
 
-void Player::RunFrame() {
+void ScriptedPlayer::RunFrame() {
   world_.RunFrame(rw::SecondsToTicks(frameSeconds));
   for (HandParts& p : hands_)
     p.posed = false;
 }
 
-void Player::Frames(int n) {
+void ScriptedPlayer::Frames(int n) {
   for (int i = 0; i < n; ++i)
     RunFrame();
 }
 
-void Player::Advance(double seconds) {
+void ScriptedPlayer::Advance(double seconds) {
   const int64_t frame = rw::SecondsToTicks(frameSeconds);
   const int64_t want = rw::SecondsToTicks(seconds);
   for (int64_t done = 0; done < want; done += frame)
     RunFrame();
 }
 
-void Player::Steps(int steps) {
+void ScriptedPlayer::Steps(int steps) {
   if (world_.timeScale() <= 0) {
     RunFrame();
     return;
@@ -81,7 +81,7 @@ void Player::Steps(int steps) {
 
 // ---- poses ------------------------------------------------------------------------------------
 
-rw::vr::Pose Player::ToRaw(rw::Vector3 worldPosition, rw::Quaternion worldRotation) const {
+rw::vr::Pose ScriptedPlayer::ToRaw(rw::Vector3 worldPosition, rw::Quaternion worldRotation) const {
   // World -> the application's tracking space (the anchors' local space).
   rw::vr::Pose app{worldPosition, worldRotation};
   if (const rw::Transform* space = trackingSpace_.get()) {
@@ -101,12 +101,12 @@ rw::vr::Pose Player::ToRaw(rw::Vector3 worldPosition, rw::Quaternion worldRotati
   return {back * app.position + origin, (back * app.rotation).normalized()};
 }
 
-void Player::SetHeadPose(rw::Vector3 position, rw::Quaternion rotation) {
+void ScriptedPlayer::SetHeadPose(rw::Vector3 position, rw::Quaternion rotation) {
   const rw::vr::Pose raw = ToRaw(position, rotation);
   input_->SetHeadPose(raw.position, raw.rotation);
 }
 
-void Player::MoveHand(Hand hand, rw::Vector3 position, rw::Quaternion rotation) {
+void ScriptedPlayer::MoveHand(Hand hand, rw::Vector3 position, rw::Quaternion rotation) {
   HandParts& p = parts(hand);
   p.posed = true;
   p.position = position;
@@ -123,29 +123,29 @@ void Player::MoveHand(Hand hand, rw::Vector3 position, rw::Quaternion rotation) 
   input_->SetHandPose(hand, raw.position, raw.rotation);
 }
 
-void Player::MoveHand(Hand hand, rw::Vector3 position) {
+void ScriptedPlayer::MoveHand(Hand hand, rw::Vector3 position) {
   MoveHand(hand, position, HandRotation(hand));
 }
 
-void Player::RestHand(Hand hand) {
+void ScriptedPlayer::RestHand(Hand hand) {
   input_->SetHandPose(hand, hand == Hand::Left ? kLeftHandRest : kRightHandRest,
                       rw::Quaternion::identity());
   parts(hand).posed = false;
 }
 
-rw::Vector3 Player::HandPosition(Hand hand) const {
+rw::Vector3 ScriptedPlayer::HandPosition(Hand hand) const {
   const HandParts& p = parts(hand);
   if (p.posed) return p.position;
   return p.object ? p.object->transform().position() : rw::Vector3::zero();
 }
 
-rw::Quaternion Player::HandRotation(Hand hand) const {
+rw::Quaternion ScriptedPlayer::HandRotation(Hand hand) const {
   const HandParts& p = parts(hand);
   if (p.posed) return p.rotation;
   return p.object ? p.object->transform().rotation() : rw::Quaternion::identity();
 }
 
-void Player::PlaceHandPoint(Hand hand, rw::Vector3 pointNow, rw::Vector3 worldPoint) {
+void ScriptedPlayer::PlaceHandPoint(Hand hand, rw::Vector3 pointNow, rw::Vector3 worldPoint) {
   const HandParts& p = parts(hand);
   if (!p.object) return;
   // The point's offset in the hand's own frame, as the hand is now.
@@ -157,7 +157,7 @@ void Player::PlaceHandPoint(Hand hand, rw::Vector3 pointNow, rw::Vector3 worldPo
 
 // ---- fingertip --------------------------------------------------------------------------------
 
-rw::Collider* Player::pointer(Hand hand) const {
+rw::Collider* ScriptedPlayer::pointer(Hand hand) const {
   const HandParts& p = parts(hand);
   if (!p.pointer && p.object) {
     if (rw::Transform* tip = FindNamed(p.object->transform(), kPointerName))
@@ -166,19 +166,19 @@ rw::Collider* Player::pointer(Hand hand) const {
   return p.pointer.get();
 }
 
-rw::Vector3 Player::FingertipPosition(Hand hand) const {
+rw::Vector3 ScriptedPlayer::FingertipPosition(Hand hand) const {
   rw::Collider* tip = pointer(hand);
   return tip ? tip->bounds().center : HandPosition(hand);
 }
 
-void Player::PutFingertipAt(Hand hand, rw::Vector3 worldPoint) {
+void ScriptedPlayer::PutFingertipAt(Hand hand, rw::Vector3 worldPoint) {
   // The pointer's collider may be switched off (curled finger): its transform still tells.
   rw::Collider* tip = pointer(hand);
   const rw::Vector3 now = tip ? tip->transform().position() : HandPosition(hand);
   PlaceHandPoint(hand, now, worldPoint);
 }
 
-rw::Collider* Player::TouchCollider(rw::SceneObject& target, bool preferTrigger) {
+rw::Collider* ScriptedPlayer::TouchCollider(rw::SceneObject& target, bool preferTrigger) {
   std::vector<rw::Collider*> colliders;
   target.GetComponentsInChildren<rw::Collider>(colliders);
   for (rw::Collider* c : colliders)
@@ -186,7 +186,7 @@ rw::Collider* Player::TouchCollider(rw::SceneObject& target, bool preferTrigger)
   return colliders.empty() ? nullptr : colliders.front();
 }
 
-void Player::FingertipInto(Hand hand, rw::SceneObject& target) {
+void ScriptedPlayer::FingertipInto(Hand hand, rw::SceneObject& target) {
   rw::Collider* volume = TouchCollider(target, true);
   const rw::Bounds b = volume ? volume->bounds() : rw::Bounds{target.transform().position(), {}};
   // Come from in front of the target, on the side of the head.
@@ -204,29 +204,29 @@ void Player::FingertipInto(Hand hand, rw::SceneObject& target) {
   Steps(2);
 }
 
-void Player::FingertipOut(Hand hand) {
+void ScriptedPlayer::FingertipOut(Hand hand) {
   PutFingertipAt(hand, parts(hand).pokeStart);
   Steps(2);
 }
 
-void Player::Poke(Hand hand, rw::SceneObject& target) {
+void ScriptedPlayer::Poke(Hand hand, rw::SceneObject& target) {
   FingertipInto(hand, target);
   FingertipOut(hand);
 }
 
-void Player::CurlIndexFinger(Hand hand, bool curled) {
+void ScriptedPlayer::CurlIndexFinger(Hand hand, bool curled) {
   input_->SetIndexTrigger(hand, curled ? 1.0f : 0.0f);
   RunFrame();
 }
 
 // ---- grabbing ---------------------------------------------------------------------------------
 
-rw::Grabbable* Player::Held(Hand hand) const {
+rw::Grabbable* ScriptedPlayer::Held(Hand hand) const {
   const rw::Grabber* g = grabber(hand);
   return g ? g->grabbedObject() : nullptr;
 }
 
-bool Player::Grab(Hand hand, rw::SceneObject& target) {
+bool ScriptedPlayer::Grab(Hand hand, rw::SceneObject& target) {
   rw::Grabbable* wanted = target.GetComponent<rw::Grabbable>();
   if (!wanted) wanted = target.GetComponentInParent<rw::Grabbable>();
   // The grab point to reach: the target's first collider that the grabbable may be taken by.
@@ -251,12 +251,12 @@ bool Player::Grab(Hand hand, rw::SceneObject& target) {
   return wanted && Held(hand) == wanted;
 }
 
-void Player::Release(Hand hand) {
+void ScriptedPlayer::Release(Hand hand) {
   input_->SetHandTrigger(hand, 0);
   RunFrame();
 }
 
-void Player::Throw(Hand hand, rw::Vector3 velocity, rw::Vector3 angularVelocity, int frames) {
+void ScriptedPlayer::Throw(Hand hand, rw::Vector3 velocity, rw::Vector3 angularVelocity, int frames) {
   rw::Vector3 position = HandPosition(hand);
   rw::Quaternion rotation = HandRotation(hand);
   const float spin = angularVelocity.magnitude();
@@ -274,63 +274,63 @@ void Player::Throw(Hand hand, rw::Vector3 velocity, rw::Vector3 angularVelocity,
 
 // ---- controls ---------------------------------------------------------------------------------
 
-void Player::SetGrip(Hand hand, float value) {
+void ScriptedPlayer::SetGrip(Hand hand, float value) {
   input_->SetHandTrigger(hand, value);
 }
-void Player::SetIndexTrigger(Hand hand, float value) {
+void ScriptedPlayer::SetIndexTrigger(Hand hand, float value) {
   input_->SetIndexTrigger(hand, value);
 }
-void Player::PushStick(Hand hand, rw::Vector2 value) {
+void ScriptedPlayer::PushStick(Hand hand, rw::Vector2 value) {
   input_->SetThumbstick(hand, value);
 }
 
-void Player::PressButton(rw::vr::Button button, rw::vr::Controller controller) {
+void ScriptedPlayer::PressButton(rw::vr::Button button, rw::vr::Controller controller) {
   input_->Press(button, controller);
   RunFrame();
 }
 
-void Player::ReleaseButton(rw::vr::Button button, rw::vr::Controller controller) {
+void ScriptedPlayer::ReleaseButton(rw::vr::Button button, rw::vr::Controller controller) {
   input_->Release(button, controller);
   RunFrame();
 }
 
-void Player::TapButton(rw::vr::Button button, rw::vr::Controller controller) {
+void ScriptedPlayer::TapButton(rw::vr::Button button, rw::vr::Controller controller) {
   PressButton(button, controller);
   ReleaseButton(button, controller);
 }
 
 // ---- headset ----------------------------------------------------------------------------------
 
-void Player::TakeHeadsetOff() {
+void ScriptedPlayer::TakeHeadsetOff() {
   input_->TakeHeadsetOff();
   RunFrame();
 }
 
-void Player::PutHeadsetOn() {
+void ScriptedPlayer::PutHeadsetOn() {
   input_->PutHeadsetOn();
   RunFrame();
 }
 
-void Player::OpenSystemOverlay() {
+void ScriptedPlayer::OpenSystemOverlay() {
   input_->SetInputFocus(false);
   RunFrame();
 }
 
-void Player::CloseSystemOverlay() {
+void ScriptedPlayer::CloseSystemOverlay() {
   input_->SetInputFocus(true);
   RunFrame();
 }
 
 // ---- the rig ----------------------------------------------------------------------------------
 
-rw::SceneObject* Player::hand(Hand hand) const {
+rw::SceneObject* ScriptedPlayer::hand(Hand hand) const {
   return parts(hand).object.get();
 }
-rw::Grabber* Player::grabber(Hand hand) const {
+rw::Grabber* ScriptedPlayer::grabber(Hand hand) const {
   return parts(hand).grabber.get();
 }
-rw::SphereCollider* Player::grabVolume(Hand hand) const {
+rw::SphereCollider* ScriptedPlayer::grabVolume(Hand hand) const {
   return parts(hand).volume.get();
 }
 
-}  // namespace testing_support
+}  // namespace rw::vr
