@@ -75,6 +75,30 @@ std::shared_ptr<AudioClip> Noise(std::string name, double seconds, float amplitu
   return Keep(AudioClip::FromSamples(std::move(name), std::move(samples), kSampleRate));
 }
 
+std::shared_ptr<AudioClip> KeepClip(std::shared_ptr<AudioClip> clip) {
+  return Keep(std::move(clip));
+}
+
+std::shared_ptr<AudioClip> Chord(std::string name, double seconds,
+                                 std::initializer_list<float> frequenciesHz, float amplitude) {
+  const size_t n = SampleCount(seconds);
+  std::vector<float> samples(n);
+  const size_t fade = std::min(n / 2, static_cast<size_t>(kSampleRate / 200));
+  const float each = frequenciesHz.size() > 0 ? amplitude / static_cast<float>(frequenciesHz.size())
+                                              : 0.0f;
+  for (size_t i = 0; i < n; ++i) {
+    float gain = each;
+    if (fade > 0 && i < fade) gain *= static_cast<float>(i) / static_cast<float>(fade);
+    if (fade > 0 && n - 1 - i < fade)
+      gain *= static_cast<float>(n - 1 - i) / static_cast<float>(fade);
+    float v = 0;
+    for (float f : frequenciesHz)
+      v += std::sin(2 * kPi * f * static_cast<float>(i) / kSampleRate);
+    samples[i] = gain * v;
+  }
+  return Keep(AudioClip::FromSamples(std::move(name), std::move(samples), kSampleRate));
+}
+
 std::shared_ptr<AudioClip> Silence(std::string name, double seconds) {
   return Keep(AudioClip::FromSamples(std::move(name), std::vector<float>(SampleCount(seconds)),
                                      kSampleRate));

@@ -8,7 +8,9 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/core/paths.h"
 #include "platform/media/media_system.h"
+#include "platform/media/placeholders.h"
 #include "platform/media/sound.h"
 #include "tests/support/test_world.h"
 
@@ -218,3 +220,19 @@ TEST_F(MediaSoundTest, ClipLengthsComeFromTheirSamples) {
 }
 
 }  // namespace
+
+TEST_F(MediaSoundTest, SpokenLinesLastAsLongAsTheirWordsAndAreKeptForTheNextRun) {
+  const std::string folder = dataDir + "/assets";
+  const std::string before = rw::paths::StreamingAssetsFolder();
+  rw::paths::SetStreamingAssetsFolder(folder);
+  auto shortLine = rw::placeholder::Speech("test-short", "Hello.");
+  auto longLine = rw::placeholder::Speech(
+      "test-long", "This is a much longer line that the robot host would say to the player.");
+  ASSERT_TRUE(shortLine && longLine);
+  EXPECT_TRUE(shortLine->hasSamples());
+  EXPECT_GT(shortLine->length(), 0.2f);
+  EXPECT_GT(longLine->length(), 2 * shortLine->length());
+  // The same name is the same clip within a run.
+  EXPECT_EQ(rw::placeholder::Speech("test-short", "Hello."), shortLine);
+  rw::paths::SetStreamingAssetsFolder(before);
+}

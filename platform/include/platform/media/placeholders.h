@@ -4,6 +4,7 @@
 // scene built twice shares one copy.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,16 @@ std::shared_ptr<AudioClip> Tone(std::string name, double seconds, float frequenc
 std::shared_ptr<AudioClip> Noise(std::string name, double seconds, float amplitude = 0.3f,
                                  uint64_t seed = 1);
 std::shared_ptr<AudioClip> Silence(std::string name, double seconds);
+// A voice line: `text` spoken by the speech synthesiser espeak-ng (a Debian package), kept on disk
+// under the streaming assets folder ("Voices/") so later runs load it instead of speaking again.
+// Without the synthesiser it is a murmur of tones as long as the text would take to say (one log
+// line). The text is ours, never outside input; it is handed over on standard input, not through
+// a shell.
+std::shared_ptr<AudioClip> Speech(std::string name, std::string_view text);
+// Several sine tones at once (a chord), faded in and out like Tone.
+std::shared_ptr<AudioClip> Chord(std::string name, double seconds,
+                                 std::initializer_list<float> frequenciesHz,
+                                 float amplitude = 0.5f);
 
 std::shared_ptr<Texture> SolidTexture(std::string name, int width, int height, Color color);
 // Squares of `cell` pixels, `a` at the top-left.
