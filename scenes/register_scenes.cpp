@@ -1,5 +1,8 @@
 #include "scenes/register_scenes.h"
 
+#include "core/scene_names.h"
+#include "scenes/arcade/arcade_autoplay.h"
+#include "scenes/arcade/arcade_scene.h"
 #include "scenes/loading/loading_scene.h"
 #include "scenes/prefabs/player_rig.h"
 #include "scenes/sample/sample_scene.h"
@@ -12,11 +15,12 @@ void RegisterScenes(rw::World& world, const SceneOptions& options) {
   RegisterSampleScene(world);
   RegisterLoadingScene(world);
   RegisterSandboxScenes(world, options.scriptedVisits);
+  RegisterArcadeScenes(world);
 }
 
 void RegisterAutoplayScripts(autoplay::ScriptBook& book) {
   // One line per scene: book.Add(kSomeScene, PlaySomeScene);
-  (void)book;
+  book.Add(scene_names::kArcadeMainGame, PlayArcadeMainGame);
 }
 
 // The sandbox until the game's own opening scenes exist.

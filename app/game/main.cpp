@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->dataDir.empty()) rw::paths::SetDataFolder(options->dataDir);
+#ifdef REWIND_STREAMING_ASSETS_DIR
+  // Started from anywhere but beside its assets (a build tree): use the ones the build made.
+  if (!std::filesystem::is_directory(rw::paths::StreamingAssetsFolder()))
+    rw::paths::SetStreamingAssetsFolder(REWIND_STREAMING_ASSETS_DIR);
+#endif
 
   app::Mode mode = options->mode;
   // A picture needs the renderer: a screenshot asks for the window even without a display

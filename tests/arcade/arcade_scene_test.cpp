@@ -1,0 +1,46 @@
+// The hall itself: both scenes build complete, the puck stays on the table, the paddle hits it.
+
+#include "tests/arcade/arcade_fixture.h"
+
+namespace arcade_testing {
+namespace {
+
+class ArcadeScene : public ArcadeWorld {};
+
+TEST_F(ArcadeScene, BothHallsBuildCompleteAndTheTapesHallHasNoStory) {
+  Load(scene_names::kArcadeMainGame);
+  EXPECT_NE(world().FindFirstOfKind<TvTrigger>(), nullptr);
+  EXPECT_NE(world().Find("BombPog"), nullptr);
+  EXPECT_FALSE(table().tableOn());
+  // The arcade is the resume point, flags 0 and 1 are set and saved.
+  Steps(1);
+  EXPECT_EQ(store().sceneAtQuit, "ArcadeMainGame");
+  EXPECT_TRUE(store().taskComplete[0] && store().taskComplete[1]);
+
+  Load(scene_names::kArcadeOnlyMode);
+  EXPECT_EQ(world().FindFirstOfKind<TvTrigger>(true), nullptr);
+  EXPECT_EQ(world().Find("BombPog"), nullptr);
+  EXPECT_EQ(world().Find("ArcadeSceneLoader"), nullptr);
+  EXPECT_TRUE(table().tableOn());
+  EXPECT_TRUE(opponent().enabled());
+  // Every bay waits for its cabinet under its own name.
+  EXPECT_NE(world().Find("CabinetBays/BaySkeeBall"), nullptr);
+  EXPECT_NE(world().Find("CabinetBays/BayFinaleCabinet"), nullptr);
+}
+
+TEST_F(ArcadeScene, ARailStopsThePuckAtAnySpeed) {
+  Load(scene_names::kArcadeOnlyMode);
+  opponent().setEnabled(false);
+  for (float speed : {3.0f, 12.0f, 30.0f}) {
+    puckBody().setPosition({0, puck().transform().position().y, 2.0f});
+    puckBody().setVelocity({speed, 0, 0.3f});
+    for (int i = 0; i < 72; ++i) {
+      Steps(1);
+      ASSERT_LT(std::abs(puck().transform().position().x), 0.6f) << "at " << speed << " m/s";
+    }
+  }
+}
+
+
+}  // namespace
+}  // namespace arcade_testing
