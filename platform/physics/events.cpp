@@ -28,10 +28,9 @@ template <class Fn>
 void DeliverTo(SceneObject& object, Fn&& fn) {
   if (object.destroyRequested()) return;
   // Hooks may add components: those joined too late for this event.
-  const auto& list = object.components();
+  const auto& list = object.behaviours();
   const size_t n = list.size();
-  for (size_t i = 0; i < n && i < list.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(list[i])) fn(*b);
+  for (size_t i = 0; i < n && i < list.size(); ++i) fn(*list[i]);
 }
 
 }  // namespace
