@@ -43,6 +43,8 @@ World::~World() {
   scheduler_.reset();
 }
 
+size_t World::runningRoutineCount() const { return scheduler_->runningCount(); }
+
 // ---- objects --------------------------------------------------------------------------------
 
 SceneObject* World::CreateObject(std::string name, Transform* parent) {

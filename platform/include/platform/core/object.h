@@ -129,8 +129,15 @@ class Behaviour : public Component {
 
  private:
   friend class World;
+  friend class Scheduler;
   bool started_ = false;
   bool startQueued_ = false;
+  // The scheduler's list of this behaviour's routines (slots, in start order) and the number of
+  // its pending delayed calls, so stopping them costs what the behaviour has, not what the world
+  // has.
+  uint32_t firstRoutine_ = 0xffffffffu;
+  uint32_t lastRoutine_ = 0xffffffffu;
+  uint32_t pendingInvokes_ = 0;
   bool wantsUpdate_ = true;
   bool wantsFixedUpdate_ = true;
   bool wantsLateUpdate_ = true;
