@@ -568,6 +568,21 @@ void Scene::PlaceStatic(ColliderRec& rec) {
 void Scene::SyncBody(BodyRec& b) {
   Transform& t = b.comp->transform();
   const int layer = b.comp->sceneObject().layer() & 31;
+  if (b.stamp != t.poseStamp()) {
+    // A pose that is not a number would poison the whole simulation: the object goes back to
+    // where its body is (or, before its first build, to its parent's origin).
+    const Vector3 p = t.position();
+    const Quaternion q = t.rotation();
+    if (!b.comp->Accepts("pose written to its transform", Rigidbody::kTransformPose,
+                         {p.x, p.y, p.z, q.x, q.y, q.z, q.w})) {
+      if (b.built && b.body) {
+        WriteBack(b);
+      } else {
+        t.setLocalPosition(Vector3::zero());
+        t.setLocalRotation(Quaternion::identity());
+      }
+    }
+  }
   if (b.needsRebuild) {
     RebuildBody(b);
   } else if (b.stamp != t.poseStamp()) {
