@@ -2,17 +2,17 @@
 
 #include <string_view>
 
+#include "hands/rig_names.h"
 #include "hands/which_hand.h"
 #include "platform/core/log.h"
 
 void AddPointerColldier::OnCreate() {
   const std::string_view model = sceneObject().name();
   const char* path = nullptr;
-  if (model == "vr_glove_left_model_slim(Clone)" || model == "vr_glove_left_model_slim 1(Clone)")
-    path = kLeftFingertipPath;
-  else if (model == "vr_glove_right_model_slim(Clone)" ||
-           model == "vr_glove_right_model_slim 1(Clone)")
-    path = kRightFingertipPath;
+  if (model == rig_names::kLeftGlove || model == rig_names::kLeftGloveSpare)
+    path = rig_names::kLeftFingertipPath;
+  else if (model == rig_names::kRightGlove || model == rig_names::kRightGloveSpare)
+    path = rig_names::kRightFingertipPath;
   if (!path) {
     rw::LogWarning("No fingertip pointer for the hand model ", sceneObject().path());
     return;

@@ -78,7 +78,7 @@ void OculusCircularDrive::GrabBegin(rw::Grabber& hand, rw::Collider* /*grabPoint
   handGrabber_ = &hand;
   parentOfHand = hand.transform().parent();
   if (rw::Rigidbody* b = body()) b->setIsKinematic(true);
-  if (rw::SceneObject* model = hand.handModel.get()) model->SetActive(false);
+  hand.HideHandModel();
   if (rw::Transform* followed = parentOfHand.get()) {
     lastHandProjected = ComputeToTransformProjected(*followed);
     driving = true;
@@ -90,13 +90,7 @@ void OculusCircularDrive::GrabBegin(rw::Grabber& hand, rw::Collider* /*grabPoint
 void OculusCircularDrive::GrabEnd(rw::Vector3 /*linearVelocity*/, rw::Vector3 /*angularVelocity*/) {
   if (rw::Rigidbody* b = body()) b->setIsKinematic(grabbedKinematic);
   driving = false;
-  if (rw::Grabber* hand = grabbedBy()) {
-    if (!hand->inputFocusThingLost) {
-      if (rw::SceneObject* model = hand->handModel.get()) model->SetActive(true);
-    } else {
-      hand->inputReset = true;
-    }
-  }
+  if (rw::Grabber* hand = grabbedBy()) hand->RestoreHandModel();
   ForgetGrab();
   handGrabber_.reset();
   parentOfHand.reset();

@@ -286,6 +286,20 @@ void Grabber::Carry() {
   g->carriedPosition_ = to;
 }
 
+// ---- the hand model while a drive holds the hand ----------------------------------------------
+
+void Grabber::HideHandModel() {
+  if (SceneObject* model = handModel.get()) model->SetActive(false);
+}
+
+void Grabber::RestoreHandModel() {
+  if (inputFocusThingLost) {
+    inputReset = true;
+    return;
+  }
+  if (SceneObject* model = handModel.get()) model->SetActive(true);
+}
+
 // ---- input focus ------------------------------------------------------------------------------
 
 void Grabber::FocusLost() {

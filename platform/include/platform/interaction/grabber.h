@@ -19,7 +19,14 @@
 // sets `inputFocusThingLost` and lets go of what it holds without a throw, through the
 // grabbable's GrabEnd, so drives see the release (and set `inputReset` instead of showing the
 // hand model). When focus comes back it clears `inputFocusThingLost` and, if `inputReset` was
-// set, shows `handModel` again and clears `inputReset`. The grip reads as released while focus
+// set, shows `handModel` again and clears `inputReset`.
+//
+// Hiding the glove. A drive, joystick or other grabbable that the hand works rather than carries
+// hides the glove while it holds it and gives it back on release, always through this pair:
+//   GrabBegin:  hand.HideHandModel();
+//   GrabEnd:    hand.RestoreHandModel();  // shows it now, or after focus returns
+// RestoreHandModel shows the model at once unless focus is lost; then it sets `inputReset`, and
+// the model comes back with focus. The grip reads as released while focus
 // is lost, so a grip still squeezed when focus returns is a new squeeze: it takes what the hand
 // is on.
 //
@@ -67,6 +74,12 @@ class Grabber : public Behaviour {
   bool gripDown() const { return gripDown_; }
   // Lets go of the held object without a throw (GrabEnd with zero velocities).
   void GetRidOfGrabbable();
+
+  // Hides `handModel` (if any) while a drive holds the hand.
+  void HideHandModel();
+  // The release side: shows `handModel` now if input focus is held, else sets `inputReset` so
+  // that it is shown when focus returns.
+  void RestoreHandModel();
 
   // The hand's smoothed velocity (m/s) and angular velocity (rad/s, world axes), as a throw
   // would take them now.

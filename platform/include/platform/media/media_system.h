@@ -31,6 +31,7 @@ class Renderer;
 class SpriteRenderer;
 class TextLabel;
 class Light;
+class Camera;
 class ImageEffectBackend;
 
 // Creation-ordered list that tolerates removal while it is being walked.
@@ -84,6 +85,7 @@ class MediaSystem final : public WorldSystem {
   ComponentRegistry<SpriteRenderer>& spriteRenderers() { return sprites_; }
   ComponentRegistry<TextLabel>& textLabels() { return labels_; }
   ComponentRegistry<Light>& lights() { return lights_; }
+  ComponentRegistry<Camera>& cameras() { return cameras_; }
 
   // The drawing backend's image-effect runner; null headless. Not owned.
   void setImageEffectBackend(ImageEffectBackend* backend) { imageEffects_ = backend; }
@@ -117,6 +119,7 @@ class MediaSystem final : public WorldSystem {
   ComponentRegistry<SpriteRenderer> sprites_;
   ComponentRegistry<TextLabel> labels_;
   ComponentRegistry<Light> lights_;
+  ComponentRegistry<Camera> cameras_;
   ImageEffectBackend* imageEffects_ = nullptr;
   std::unordered_map<std::string, VideoInfo> videoInfo_;
   std::unordered_set<std::string> reportedFailures_;
