@@ -257,6 +257,9 @@ class SceneObject final : public Object {
   T* GetComponentInParent() const;
 
   const std::vector<Component*>& components() const { return components_; }
+  // The behaviours among the components, in the same order: event delivery walks these without
+  // asking each component what it is.
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
   // The object's path from its root, for log lines about content errors: "Rig/Hand/Pointer".
   std::string path() const;
 
@@ -265,7 +268,7 @@ class SceneObject final : public Object {
   friend class Transform;
   friend class Component;
   SceneObject(World& world, std::string name);
-  void AttachComponent(Component* c);
+  void AttachComponent(Component* c, Behaviour* asBehaviour);
 
   World* world_;
   std::string name_;
@@ -277,6 +280,7 @@ class SceneObject final : public Object {
   bool persistent_ = false;
   Transform transform_;
   std::vector<Component*> components_;  // transform_ first
+  std::vector<Behaviour*> behaviours_;
 };
 
 // ---- templates -----------------------------------------------------------------------------
@@ -335,7 +339,10 @@ template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   T* c = new T(std::forward<Args>(args)...);
-  AttachComponent(c);
+  if constexpr (std::is_base_of_v<Behaviour, T>)
+    AttachComponent(c, c);
+  else
+    AttachComponent(c, nullptr);
   return c;
 }
 
