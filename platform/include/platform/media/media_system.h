@@ -117,6 +117,7 @@ class MediaSystem final : public WorldSystem {
     std::string error;
     double durationSeconds = 0;
     int width = 0, height = 0;
+    bool hasAudio = false;
   };
   VideoInfo ProbeVideo(const std::string& fullPath);
   // True the first time a path fails in this world, so a game that keeps retrying a missing
