@@ -129,6 +129,51 @@ TEST_F(SoundTest, ClipWithoutSamplesIsHeardAsATone) {
   EXPECT_GT(Listen(0.08).left, 0.01f);
 }
 
+TEST_F(SoundTest, AVideosSoundPlaysWhereItsSourceIsAndPausesWithThePicture) {
+  rw::paths::SetStreamingAssetsFolder(REWIND_DESKTOP_TEST_ASSETS);
+  // The television to the right of the head; its speaker is a 3D source on it.
+  rw::SceneObject* tv = world().CreateObject("Television");
+  tv->transform().setPosition(eye().position() + Vector3(2, 0, 0));
+  auto* speaker = tv->AddComponent<rw::SoundSource>();
+  speaker->setPlayOnAwake(false);
+  speaker->setSpatialBlend(1);
+  auto* player = tv->AddComponent<rw::VideoPlayer>();
+  player->audioSource = speaker;
+  ASSERT_TRUE(player->Open("Clips/Talking.mp4"));
+  ASSERT_TRUE(player->hasAudio());
+  Frames(1);
+  const Loudness playing = Listen();
+  EXPECT_GT(playing.right, 0.01f);
+  EXPECT_GT(playing.right, playing.left * 1.5f);
+  EXPECT_EQ(backend().playingSounds(), 1);
+
+  player->Pause();
+  Frames(1);
+  EXPECT_LT(Listen().right, 1e-4f);
+  player->Play();
+  Frames(1);
+  EXPECT_GT(Listen().right, 0.01f);
+
+  // The game's pause of its sources silences the video too, and its resume brings it back.
+  speaker->Pause();
+  Frames(1);
+  EXPECT_LT(Listen().right, 1e-4f);
+  speaker->UnPause();
+  Frames(1);
+  EXPECT_GT(Listen().right, 0.01f);
+
+  // The source's volume and mixer group are the video's.
+  auto group = std::make_shared<rw::MixerGroup>("Television", 0.25f);
+  speaker->setOutputMixerGroup(group);
+  Frames(1);
+  EXPECT_NEAR(Listen().right / playing.right, 0.25f, 0.06f);
+
+  player->Stop();
+  Frames(1);
+  EXPECT_LT(Listen().right, 1e-4f);
+  EXPECT_EQ(backend().playingSounds(), 0);
+}
+
 class VideoTest : public DesktopTest {
  protected:
   void SetUp() override {

@@ -39,6 +39,9 @@ class AudioClip {
                                                 int sampleRate);
   static std::shared_ptr<AudioClip> FromSamples16(std::string name, std::vector<int16_t> samples,
                                                   int sampleRate);
+  // The sound track of a video file: a clip of the track's length whose samples a backend
+  // streams from the file (video.h), so it holds none and is never played as a buffer.
+  static std::shared_ptr<AudioClip> ForVideoTrack(std::string name, double lengthSeconds);
 
   const std::string& name() const { return name_; }
   // Seconds.
@@ -50,6 +53,7 @@ class AudioClip {
   const std::vector<float>& samples() const { return samples_; }
   const std::vector<int16_t>& samples16() const { return samples16_; }
   bool hasSamples() const { return !samples_.empty() || !samples16_.empty(); }
+  bool isVideoTrack() const { return videoTrack_; }
 
   AudioClip(std::string name, int64_t lengthTicks);  // prefer the factories
 
@@ -59,6 +63,7 @@ class AudioClip {
   int sampleRate_ = 0;
   std::vector<float> samples_;
   std::vector<int16_t> samples16_;
+  bool videoTrack_ = false;
 };
 
 // A named bus that sources are routed through; its volume multiplies theirs.

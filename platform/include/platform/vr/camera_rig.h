@@ -17,6 +17,7 @@
 #include "platform/core/ref.h"
 #include "platform/vr/controls.h"
 #include "platform/vr/notification.h"
+#include "platform/vr/rig_jump.h"
 
 namespace rw::vr {
 
@@ -35,6 +36,22 @@ class CameraRig : public Component {
 
   // Raised after each anchor update, with this rig.
   Notification<CameraRig&> anchorsUpdated;
+  // Raised right after everything the rig carries jumped (world poses before -> after): the
+  // teleport's landing, a snap turn, a recentre. Smooth movement is no jump.
+  Notification<const RigJump&> jumped;
+
+  // For the code that jumps the rig: call once the jump is done. The tracking space's world
+  // pose taken before the move gives the jump.
+  void ReportJump(const RigJump& jump) { jumped.Raise(jump); }
+  // The tracking space's world pose, for ReportSpaceMove; identity without a tracking space.
+  struct SpacePose {
+    Vector3 position;
+    Quaternion rotation = Quaternion::identity();
+  };
+  SpacePose spacePose() const;
+  // Reports the jump from `before` to where the tracking space stands now (nothing when it
+  // did not move).
+  void ReportSpaceMove(const SpacePose& before);
 
   Transform* handAnchor(Hand hand) const {
     return hand == Hand::Left ? leftHandAnchor.get() : rightHandAnchor.get();

@@ -1,0 +1,1 @@
+#include "tests/phone/phone_fixture.h"
