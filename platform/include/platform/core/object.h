@@ -33,6 +33,8 @@ class SceneObject;
 class Transform;
 class Collider;
 class Validator;
+template <class>
+class ComponentRegistry;
 struct Contact;
 struct Time;
 
@@ -81,6 +83,10 @@ class Component : public Object {
   bool created_ = false;      // OnCreate has run
   bool enableCalled_ = false; // OnEnable has run without a matching OnDisable
   bool destroyRequested_ = false;
+  // Where a registry of its kind (sound sources, renderers, ...) lists it; see ComponentRegistry.
+  template <class>
+  friend class ComponentRegistry;
+  uint32_t registryIndex_ = 0xffffffffu;
 };
 
 // A component with frame hooks, routines and delayed calls: every game class is one.
