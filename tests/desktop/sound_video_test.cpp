@@ -122,6 +122,23 @@ TEST_F(SoundTest, PauseVolumeAndDistanceFollowTheSource) {
   EXPECT_EQ(backend().playingSounds(), 0);
 }
 
+TEST_F(SoundTest, CustomRolloffCurveSetsTheLoudnessByDistance) {
+  rw::SoundSource* s = Source({0, 0, 2.5f}, tone_);
+  s->setMaxDistance(10);
+  s->setRolloffMode(rw::RolloffMode::Custom);
+  s->setCustomRolloffCurve(rw::Curve::Linear(0, 1, 1, 0));
+  s->Play();
+  Frames(1);
+  const Loudness near = Listen();  // a quarter of the way out: 0.75
+  ASSERT_GT(near.left, 0.01f);
+  s->transform().setPosition(eye().position() + Vector3(0, 0, 7.5f));
+  Frames(1);
+  EXPECT_NEAR(Listen().left / near.left, 0.25f / 0.75f, 0.04f);
+  s->transform().setPosition(eye().position() + Vector3(0, 0, 12));
+  Frames(1);
+  EXPECT_LT(Listen().left, 1e-4f);  // beyond the curve's end: silent
+}
+
 TEST_F(SoundTest, ClipWithoutSamplesIsHeardAsATone) {
   rw::SoundSource* s = Source({0, 0, 1}, rw::AudioClip::Create("Unrecorded", 2.0));
   s->Play();

@@ -136,9 +136,16 @@ struct AudioOutput::State {
 
   // Volume, position relative to the head and distance settings of a source.
   void Place(const SoundSource& src, ALuint source, Vector3 headPos, Quaternion headInv) {
-    alSourcef(source, AL_GAIN, src.mute() ? 0.0f : src.effectiveVolume());
+    float gain = src.mute() ? 0.0f : src.effectiveVolume();
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    if (src.spatialBlend() >= 0.5f) {
+    if (src.spatialBlend() >= 0.5f && src.rolloffMode() == RolloffMode::Custom) {
+      // OpenAL has no curve of its own: the source's curve sets the gain, OpenAL only places
+      // the sound left or right.
+      const Vector3 local = headInv * (src.transform().position() - headPos);
+      alSource3f(source, AL_POSITION, local.x, local.y, -local.z);
+      alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+      gain *= src.DistanceGain(local.magnitude());
+    } else if (src.spatialBlend() >= 0.5f) {
       // Head-local position; OpenAL's axes are right-handed (forward is -Z), ours left-handed.
       const Vector3 local = headInv * (src.transform().position() - headPos);
       alSource3f(source, AL_POSITION, local.x, local.y, -local.z);
@@ -153,6 +160,7 @@ struct AudioOutput::State {
       alSource3f(source, AL_POSITION, 0, 0, 0);
       alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
     }
+    alSourcef(source, AL_GAIN, gain);
   }
 
   // Refills one buffer from the file; false at the end of the track.

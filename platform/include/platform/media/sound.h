@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/curve.h"
 #include "platform/core/object.h"
 
 namespace rw {
@@ -131,6 +132,17 @@ class SoundSource final : public Component {
   void setMaxDistance(float metres);
   RolloffMode rolloffMode() const { return rolloff_; }
   void setRolloffMode(RolloffMode mode) { rolloff_ = mode; }
+  // The Custom roll-off: gain (0 to 1) over the distance as a fraction of maxDistance (0 at the
+  // source, 1 at the maximum distance and beyond). Without keys it is the default, full at the
+  // source and easing out to silence at the maximum distance.
+  const Curve& customRolloffCurve() const;
+  void setCustomRolloffCurve(Curve curve) { customRolloff_ = std::move(curve); }
+  // How much of the volume is heard at `metres` from the source, by the roll-off mode (1 for a
+  // 2D source, spatialBlend below 0.5):
+  //   Logarithmic  minDistance / d, d clamped to [minDistance, maxDistance]
+  //   Linear       1 at minDistance falling straight to 0 at maxDistance
+  //   Custom       customRolloffCurve() at d / maxDistance, clamped to [0, 1]
+  float DistanceGain(float metres) const;
 
   const std::shared_ptr<MixerGroup>& outputMixerGroup() const { return mixer_; }
   void setOutputMixerGroup(std::shared_ptr<MixerGroup> group) { mixer_ = std::move(group); }
@@ -161,6 +173,7 @@ class SoundSource final : public Component {
   float minDistance_ = 1;
   float maxDistance_ = 500;
   RolloffMode rolloff_ = RolloffMode::Logarithmic;
+  Curve customRolloff_;
   bool loop_ = false;
   bool playOnAwake_ = true;
   bool mute_ = false;
