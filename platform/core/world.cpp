@@ -43,6 +43,8 @@ World::~World() {
   scheduler_.reset();
 }
 
+size_t World::runningRoutineCount() const { return scheduler_->runningCount(); }
+
 // ---- objects --------------------------------------------------------------------------------
 
 SceneObject* World::CreateObject(std::string name, Transform* parent) {
@@ -330,6 +332,8 @@ void World::ProcessDestroys() {
       if (c->sceneObject().destroyRequested()) continue;
       auto& list = c->sceneObject().components_;
       list.erase(std::find(list.begin(), list.end(), c));
+      auto& behaviours = c->sceneObject().behaviours_;
+      behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), c), behaviours.end());
       delete c;
     }
     for (SceneObject* o : roots) {
@@ -410,6 +414,14 @@ bool World::HasScene(std::string_view name) const {
   for (const SceneEntry& e : scenes_)
     if (e.name == name) return true;
   return false;
+}
+
+std::vector<std::string> World::SceneNames() const {
+  std::vector<std::string> names;
+  names.reserve(scenes_.size());
+  for (const SceneEntry& e : scenes_)
+    names.push_back(e.name);
+  return names;
 }
 
 void World::LoadScene(std::string_view name) {

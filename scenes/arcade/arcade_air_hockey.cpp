@@ -73,10 +73,16 @@ std::shared_ptr<const rw::CollisionMesh> Cylinder(float radius, float bottom, fl
 // that whole band: an overlap only as high as the puck would be pushed apart up or down (the
 // smaller overlap), which the puck, kept at its height, cannot follow.
 constexpr float kStrikeHeight = 0.06f;
+// The puck's collider floats 2 mm over the top (it slides without rubbing, and still counts as
+// touching it). Orvex's paddle floats 12 mm over it, out of contact range: a paddle touching the
+// surface would count as pinned and back off for good.
+constexpr float kPuckClearance = 0.002f;
+constexpr float kOrvexPaddleClearance = 0.012f;
 
-void RoundBody(rw::World& w, rw::SceneObject* o, float radius, float height, Color color) {
+void RoundBody(rw::World& w, rw::SceneObject* o, float radius, float height, Color color,
+               float clearance) {
   auto* collider = o->AddComponent<rw::MeshCollider>();
-  collider->setSharedMesh(Cylinder(radius, -height / 2, kStrikeHeight));
+  collider->setSharedMesh(Cylinder(radius, -height / 2 + clearance, kStrikeHeight - clearance));
   collider->setConvex(true);
   rw::SceneObject* model = w.CreateObject("Model", &o->transform());
   model->transform().setLocalScale({2 * radius, height / 2, 2 * radius});
@@ -111,15 +117,11 @@ void BuildEnd(rw::World& w, rw::Transform* table, float sign, const rw::PhysicsM
   Rail(w, table, orvexEnd ? "EndRailOrvexRight" : "EndRailPlayerRight", {pieceX, railY, railZ},
        {2 * pieceHalf, kRailHeight, kRail}, rail);
 
-  // The pocket: a floor level with the surface under the slot and behind it, walls that soak the
-  // puck up (no bounce) so it stays in until it is sent home.
-  const float inner = kCz + sign * kHl;  // where the surface ends
+  // The pocket behind the slot: its floor is the table top running on under the end rail (one
+  // surface, no seam for the puck to catch on), with walls that soak the puck up (no bounce) so
+  // it stays in until it is sent home.
+  const float inner = kCz + sign * kHl;  // where the playing area ends
   const float pocketFar = inner + sign * (kRail + kPocketDepth);
-  rw::SceneObject* floor =
-      StaticBlock(w, orvexEnd ? "PocketFloorOrvex" : "PocketFloorPlayer",
-                  {0, kTop - 0.02f, (inner + pocketFar) / 2}, {2 * kSlotHalf + 0.1f, 0.04f, kRail + kPocketDepth},
-                  Paint(Color(0.1f, 0.1f, 0.12f)), table);
-  floor->setTag("AirHockeyTop");
   auto pocketPaint = Paint(Color(0.2f, 0.2f, 0.25f), "Pocket");
   StaticBlock(w, orvexEnd ? "PocketBackOrvex" : "PocketBackPlayer",
               {0, railY, pocketFar + sign * 0.03f}, {2 * kSlotHalf + 0.2f, kRailHeight, 0.06f},
@@ -203,8 +205,10 @@ void BuildAirHockey(ArcadeBuild& arcade) {
 
   StaticBlock(w, "TableBody", {0, (kTop - 0.04f) / 2, kCz}, {2 * kHw + 0.3f, kTop - 0.04f, 2 * kHl + 0.7f},
               Paint(Color(0.1f, 0.2f, 0.5f), "TableBody"), table);
-  rw::SceneObject* surface = StaticBlock(w, "TableSurface", {0, kTop - 0.02f, kCz}, {2 * kHw, 0.04f, 2 * kHl},
-                                         Paint(Color(0.92f, 0.94f, 1.0f), "TableTop"), table);
+  // The top runs on under the end rails into the goal pockets.
+  rw::SceneObject* surface =
+      StaticBlock(w, "TableSurface", {0, kTop - 0.02f, kCz},
+                  {2 * kHw, 0.04f, 2 * (kHl + kRail + kPocketDepth)}, Paint(Color(0.92f, 0.94f, 1.0f), "TableTop"), table);
   surface->setTag("AirHockeyTop");
   manager->tableSurface = surface;
   rw::SceneObject* centreLine = w.CreateObject("CentreLine", table);
@@ -229,7 +233,7 @@ void BuildAirHockey(ArcadeBuild& arcade) {
   rw::SceneObject* puck = w.CreateObject("AirHockeyPuck");
   puck->setTag("AirHockeyPuck");
   puck->transform().setPosition(home->transform().position());
-  RoundBody(w, puck, 0.04f, kPuckHeight, Color(0.1f, 0.1f, 0.1f));
+  RoundBody(w, puck, 0.04f, kPuckHeight, Color(0.1f, 0.1f, 0.1f), kPuckClearance);
   auto* puckShape = puck->GetComponent<rw::MeshCollider>();
   rw::PhysicsMaterial puckMaterial;
   puckMaterial.bounciness = 0.9f;
@@ -252,6 +256,8 @@ void BuildAirHockey(ArcadeBuild& arcade) {
   clack->setSpatialBlend(1);
   puck->AddComponent<PuckCanScore>();
   puck->AddComponent<PuckBounceNoise>();
+  // The puck is struck, never held: a hand cannot take it (it keeps its height on the table).
+  puck->AddComponent<rw::Grabbable>()->ignoreGrab = true;
   auto* lock = puck->AddComponent<LockToPoint>();
   lock->snapTo = &home->transform();
   lock->isFloatBack = true;
@@ -266,7 +272,8 @@ void BuildAirHockey(ArcadeBuild& arcade) {
   rw::SceneObject* orvexPaddle = w.CreateObject("AirHockeyPaddle1");
   const float paddleY = kTop + kPaddleHeight / 2;
   orvexPaddle->transform().setPosition({0, paddleY, kCz - kHl + 0.2f});
-  RoundBody(w, orvexPaddle, kPaddleRadius, kPaddleHeight, Color(0.9f, 0.15f, 0.15f));
+  RoundBody(w, orvexPaddle, kPaddleRadius, kPaddleHeight, Color(0.9f, 0.15f, 0.15f),
+            kOrvexPaddleClearance);
   rw::PhysicsMaterial paddleMaterial;
   paddleMaterial.bounciness = 0.7f;
   paddleMaterial.dynamicFriction = paddleMaterial.staticFriction = 0.1f;
@@ -290,7 +297,7 @@ void BuildAirHockey(ArcadeBuild& arcade) {
   // ---- the player's paddle, waiting at the player's end ----
   rw::SceneObject* paddle = w.CreateObject("AirHockeyPaddle2");
   paddle->transform().setPosition({0.3f, paddleY, kCz + kHl - 0.25f});
-  RoundBody(w, paddle, kPaddleRadius, kPaddleHeight, Color(0.15f, 0.5f, 0.95f));
+  RoundBody(w, paddle, kPaddleRadius, kPaddleHeight, Color(0.15f, 0.5f, 0.95f), kPuckClearance);
   paddle->GetComponent<rw::MeshCollider>()->setMaterial(paddleMaterial);
   rw::SceneObject* knob = w.CreateObject("Knob", &paddle->transform());
   knob->transform().setLocalPosition({0, 0.045f, 0});

@@ -19,6 +19,10 @@ class AirHockey : public ArcadeWorld {
   // Slides the puck into a goal from close in front of it, Orvex's paddle out of the way.
   void Shoot(bool intoOrvexGoal) {
     opponent().setEnabled(false);
+    // Orvex's paddle stands aside, in the corner by its goal.
+    table().orvexPaddle->GetComponent<rw::Rigidbody>()->setPosition(
+        {0.45f, table().orvexPaddle->transform().position().y, 0.5f});
+    Steps(1);  // out of the way first: a puck put where it stood would be knocked aside
     const float z = intoOrvexGoal ? 0.6f : 2.4f;
     puckBody().setPosition({0, puck().transform().position().y, z});
     puckBody().setVelocity({0, 0, intoOrvexGoal ? -3.0f : 3.0f});

@@ -42,5 +42,6 @@ TEST_F(ArcadeScene, ARailStopsThePuckAtAnySpeed) {
 }
 
 
+
 }  // namespace
 }  // namespace arcade_testing

@@ -40,7 +40,9 @@ TEST_F(Opponent, InThePlayersHalfItGuardsItsLineFollowingThePuckWithinItsBounds)
 TEST_F(Opponent, InItsOwnHalfItAttacksThePuckAndOnTheCentreLineToo) {
   PuckAt(0.2f, 2.2f);
   Seconds(0.5);  // a guard phase first, so the attack draws its speed
-  PuckAt(0.25f, opponent().zMin->position().z);  // on the line counts as its own half
+  // On the line counts as its own half (held there exactly).
+  PuckAt(0.25f, opponent().zMin->position().z);
+  puckBody().setIsKinematic(true);
   Steps(1);
   Seconds(0.05);
   EXPECT_TRUE(opponent().opponentSide);
@@ -60,15 +62,20 @@ TEST_F(Opponent, PinnedForHalfASecondItBacksOffAndAttacksAgainHalfASecondAfterLe
     stuck = opponent().puckIsStuck;
   }
   ASSERT_TRUE(stuck) << "the paddle never pinned the puck";
-  // Retreat: toward the retreat point at 1 to 2 m/s.
-  Seconds(0.3);
+  // Retreat: toward the retreat point at 1 to 2 m/s, until half a second after the contact.
+  Seconds(0.2);
   EXPECT_GE(opponent().speed2, 1);
   EXPECT_LE(opponent().speed2, 2);
-  const float toRetreat = Vector3::Distance(Paddle(), opponent().stuckSpot->position());
-  // Out of contact now: half a second later it attacks again at the speed last drawn.
-  Seconds(0.8);
-  EXPECT_FALSE(opponent().puckIsStuck);
-  EXPECT_LT(toRetreat, 0.4f);
+  float nearest = Vector3::Distance(Paddle(), opponent().stuckSpot->position());
+  int stuckSteps = 0;
+  while (opponent().puckIsStuck && stuckSteps < 72 * 2) {
+    Steps(1);
+    ++stuckSteps;
+    nearest = std::min(nearest, Vector3::Distance(Paddle(), opponent().stuckSpot->position()));
+  }
+  EXPECT_FALSE(opponent().puckIsStuck) << "the retreat never ended";
+  EXPECT_LT(nearest, 0.1f);
+  EXPECT_GE(stuckSteps, 36 - 15);  // at least the half second after the contact ended
 }
 
 TEST_F(Opponent, ThePuckReturnClearsTheRetreatAtOnce) {
