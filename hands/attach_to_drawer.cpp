@@ -1,5 +1,6 @@
 #include "hands/attach_to_drawer.h"
 
+#include "hands/rig_names.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/physics/collider.h"
 
@@ -12,7 +13,7 @@ bool AttachToDrawer::FindParentIsDrawer(const rw::SceneObject& object) {
 bool AttachToDrawer::FindParentIsHand(const rw::SceneObject& object) {
   for (const rw::Transform* t = object.transform().parent(); t; t = t->parent()) {
     const std::string& name = t->sceneObject().name();
-    if (name == "CustomHandLeft" || name == "CustomHandRight") return true;
+    if (name == rig_names::kHandLeft || name == rig_names::kHandRight) return true;
   }
   return false;
 }

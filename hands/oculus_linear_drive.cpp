@@ -63,7 +63,7 @@ void OculusLinearDrive::GrabBegin(rw::Grabber& hand, rw::Collider* /*grabPoint*/
   publicHandGrabbing = &hand;
   parentOfHand = hand.transform().parent();
   if (rw::Rigidbody* b = body()) b->setIsKinematic(true);
-  if (rw::SceneObject* model = hand.handModel.get()) model->SetActive(false);
+  hand.HideHandModel();
   // Taking the handle anywhere must not move it: only later hand movement does.
   const float projection = parentOfHand ? CalculateLinearMapping(*parentOfHand) : 0.0f;
   initialMappingOffset = value() - projection;
@@ -80,13 +80,7 @@ void OculusLinearDrive::GrabEnd(rw::Vector3 /*linearVelocity*/, rw::Vector3 /*an
   mappingChangeRate = used > 0 ? sum / static_cast<float>(used) : 0.0f;
 
   if (rw::Rigidbody* b = body()) b->setIsKinematic(grabbedKinematic);
-  if (rw::Grabber* hand = grabbedBy()) {
-    if (!hand->inputFocusThingLost) {
-      if (rw::SceneObject* model = hand->handModel.get()) model->SetActive(true);
-    } else {
-      hand->inputReset = true;
-    }
-  }
+  if (rw::Grabber* hand = grabbedBy()) hand->RestoreHandModel();
   ForgetGrab();
   parentOfHand.reset();
   PlaceOnSegment(value());

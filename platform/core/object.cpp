@@ -277,9 +277,10 @@ SceneObject::~SceneObject() {
     if (c != &transform_) delete c;
 }
 
-void SceneObject::AttachComponent(Component* c) {
+void SceneObject::AttachComponent(Component* c, Behaviour* asBehaviour) {
   c->owner_ = this;
   components_.push_back(c);
+  if (asBehaviour) behaviours_.push_back(asBehaviour);
   world_->ComponentAttached(c);
 }
 

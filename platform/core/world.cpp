@@ -43,6 +43,8 @@ World::~World() {
   scheduler_.reset();
 }
 
+size_t World::runningRoutineCount() const { return scheduler_->runningCount(); }
+
 // ---- objects --------------------------------------------------------------------------------
 
 SceneObject* World::CreateObject(std::string name, Transform* parent) {
@@ -330,6 +332,8 @@ void World::ProcessDestroys() {
       if (c->sceneObject().destroyRequested()) continue;
       auto& list = c->sceneObject().components_;
       list.erase(std::find(list.begin(), list.end(), c));
+      auto& behaviours = c->sceneObject().behaviours_;
+      behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), c), behaviours.end());
       delete c;
     }
     for (SceneObject* o : roots) {

@@ -53,10 +53,10 @@ struct HandNames {
 
 HandNames NamesOf(rw::vr::Hand hand) {
   if (hand == rw::vr::Hand::Left)
-    return {"CustomHandLeft", "HandColliderLeft", "LeftHand",      "HandJoyColliderLeft",
-            "HandModelLeft",  "LeftHandAnchor",   kLeftGlovePrefab};
-  return {"CustomHandRight", "HandColliderRight", "RightHand",      "HandJoyColliderRight",
-          "HandModelRight",  "RightHandAnchor",   kRightGlovePrefab};
+    return {rig_names::kHandLeft, "HandColliderLeft", "LeftHand", rig_names::kJoyColliderLeft,
+            "HandModelLeft",      "LeftHandAnchor",   kLeftGlovePrefab};
+  return {rig_names::kHandRight, "HandColliderRight", "RightHand", rig_names::kJoyColliderRight,
+          "HandModelRight",      "RightHandAnchor",   kRightGlovePrefab};
 }
 
 rw::SceneObject* Child(rw::World& w, const char* name, rw::Transform& parent,
@@ -233,7 +233,7 @@ bool HasAllPrefabs(const rw::World& w) {
 
 rw::SceneObject* HandRig::pointer() const {
   rw::SceneObject* hand = object.get();
-  return hand ? FindBelow(hand->transform(), "PointerCollider(Clone)") : nullptr;
+  return hand ? FindBelow(hand->transform(), rig_names::kPointer) : nullptr;
 }
 
 void RegisterPlayerRigPrefabs(rw::World& world) {

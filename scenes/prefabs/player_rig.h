@@ -42,6 +42,7 @@
 // "PointerCollider". Its gate reads "finger_index_0_r", whose local rotation's Z component is
 // positive while the finger points (HandPose curls it with the index trigger).
 
+#include "hands/rig_names.h"
 #include "platform/core/world.h"
 #include "platform/vr/controls.h"
 
@@ -73,7 +74,7 @@ class TeleportController;
 namespace scenes {
 
 inline constexpr const char* kPlayerRigPrefab = "PlayerRig";
-inline constexpr const char* kPointerPrefab = "PointerCollider";
+inline constexpr const char* kPointerPrefab = rig_names::kPointerTemplate;
 inline constexpr const char* kLeftGlovePrefab = "vr_glove_left_model_slim";
 inline constexpr const char* kRightGlovePrefab = "vr_glove_right_model_slim";
 // Height of the body's origin above the floor: half the 2 m body capsule.

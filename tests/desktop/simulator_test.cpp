@@ -176,7 +176,8 @@ TEST_F(SimulatorTest, PokeMovesTheFingertipOntoWhatTheCursorPointsAtAndBack) {
   rw::SceneObject* pointer =
       world().CreateObject("PointerCollider(Clone)", rig().rightHandAnchor.get());
   pointer->transform().setLocalPosition({0, 0, 0.1f});
-  Frames(31);  // the backend looks for new pointer objects now and then, not every frame
+  rig().rightFingertip = &pointer->transform();
+  Frames(31);  // the backend looks for the rig's fingertip now and then, not every frame
 
   int x = 0, y = 0;
   ASSERT_TRUE(ProjectToPixel(scene_.objectPosition, eye(), 90, 320, 180, x, y));
@@ -241,6 +242,7 @@ TEST_F(SimulatorTest, PokeFindsCollidersThatAreNotDrawnAndLooksPastTheHandsOwn) 
   rw::SceneObject* pointer =
       world().CreateObject("PointerCollider(Clone)", rig().rightHandAnchor.get());
   pointer->transform().setLocalPosition({0, 0, 0.1f});
+  rig().rightFingertip = &pointer->transform();
   pointer->AddComponent<rw::SphereCollider>()->setRadius(0.01f);
   controls().mouse = {160, 90};
   Frames(31);

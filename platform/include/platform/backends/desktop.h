@@ -7,8 +7,9 @@
 //   if (!r.opened) fprintf(stderr, "%s\n", r.error.c_str());
 //
 // One backend frame: window events -> the simulated headset submits its TrackedInputFrame ->
-// World::RunFrame -> sound and video follow the new state -> the head camera's picture is drawn
-// (scene, image effects, screen fader, hands, help) -> haptics go to the gamepad -> present.
+// World::RunFrame -> sound and video follow the new state -> the cameras that draw into textures
+// draw (camera.h) -> the head camera's picture is drawn (scene, image effects, screen fader,
+// hands, help) -> haptics go to the gamepad -> present.
 // The controls are listed in docs/desktop.md and in the in-window help panel (F1).
 
 #include <cstdint>
@@ -23,6 +24,8 @@
 #include "platform/vr/tracked_input_frame.h"
 
 namespace rw {
+
+class Texture;
 
 struct DesktopOptions {
   int width = 1280;
@@ -117,6 +120,8 @@ class DesktopBackend {
 
   // The picture of the last frame, as presented.
   bool Capture(Screenshot& out);
+  // The last picture a camera drew into its target texture (camera.h); false before the first.
+  bool CaptureTexture(const Texture& cameraTarget, Screenshot& out);
 
   DesktopControls& controls();
   // The frame the simulated headset submitted last (tracking-space poses).
@@ -156,5 +161,7 @@ DesktopRunResult RunDesktop(World& world, const DesktopOptions& options);
 // (float or vec4) and the material's colour as `_Color`. A material whose shader has no entry
 // is drawn as a copy tinted by its colour.
 void RegisterImageEffectShader(std::string shaderName, std::string fragmentSource);
+// The same, keeping a shader already registered under that name.
+void RegisterImageEffectShaderIfAbsent(std::string shaderName, std::string fragmentSource);
 
 }  // namespace rw

@@ -33,6 +33,8 @@ class SceneObject;
 class Transform;
 class Collider;
 class Validator;
+template <class>
+class ComponentRegistry;
 struct Contact;
 struct Time;
 
@@ -81,6 +83,10 @@ class Component : public Object {
   bool created_ = false;      // OnCreate has run
   bool enableCalled_ = false; // OnEnable has run without a matching OnDisable
   bool destroyRequested_ = false;
+  // Where a registry of its kind (sound sources, renderers, ...) lists it; see ComponentRegistry.
+  template <class>
+  friend class ComponentRegistry;
+  uint32_t registryIndex_ = 0xffffffffu;
 };
 
 // A component with frame hooks, routines and delayed calls: every game class is one.
@@ -129,8 +135,15 @@ class Behaviour : public Component {
 
  private:
   friend class World;
+  friend class Scheduler;
   bool started_ = false;
   bool startQueued_ = false;
+  // The scheduler's list of this behaviour's routines (slots, in start order) and the number of
+  // its pending delayed calls, so stopping them costs what the behaviour has, not what the world
+  // has.
+  uint32_t firstRoutine_ = 0xffffffffu;
+  uint32_t lastRoutine_ = 0xffffffffu;
+  uint32_t pendingInvokes_ = 0;
   bool wantsUpdate_ = true;
   bool wantsFixedUpdate_ = true;
   bool wantsLateUpdate_ = true;
@@ -250,6 +263,9 @@ class SceneObject final : public Object {
   T* GetComponentInParent() const;
 
   const std::vector<Component*>& components() const { return components_; }
+  // The behaviours among the components, in the same order: event delivery walks these without
+  // asking each component what it is.
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
   // The object's path from its root, for log lines about content errors: "Rig/Hand/Pointer".
   std::string path() const;
 
@@ -258,7 +274,7 @@ class SceneObject final : public Object {
   friend class Transform;
   friend class Component;
   SceneObject(World& world, std::string name);
-  void AttachComponent(Component* c);
+  void AttachComponent(Component* c, Behaviour* asBehaviour);
 
   World* world_;
   std::string name_;
@@ -270,6 +286,7 @@ class SceneObject final : public Object {
   bool persistent_ = false;
   Transform transform_;
   std::vector<Component*> components_;  // transform_ first
+  std::vector<Behaviour*> behaviours_;
 };
 
 // ---- templates -----------------------------------------------------------------------------
@@ -328,7 +345,10 @@ template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   T* c = new T(std::forward<Args>(args)...);
-  AttachComponent(c);
+  if constexpr (std::is_base_of_v<Behaviour, T>)
+    AttachComponent(c, c);
+  else
+    AttachComponent(c, nullptr);
   return c;
 }
 

@@ -159,6 +159,8 @@ class World {
   const LocalClock& clock() const { return *clock_; }
   void setClock(std::unique_ptr<LocalClock> clock) { clock_ = std::move(clock); }
   Scheduler& scheduler() { return *scheduler_; }
+  // Routines started and not yet finished or stopped, in every behaviour.
+  size_t runningRoutineCount() const;
 
   template <class T>
   T& system();
