@@ -1,15 +1,15 @@
 #include "office/comp_keyboard_button_press.h"
 
-#include "hands/which_hand.h"
+#include "hands/fingertip_press.h"
 #include "office/comp_keyboard_manager.h"
 #include "platform/physics/collider.h"
 
 void CompKeyboardButtonPress::OnTriggerEnter(rw::Collider& other) {
-  if (other.sceneObject().name() != "PointerCollider(Clone)") return;
-  if (CompKeyboardManager* manager = compKeyboardManager.get()) {
-    const WhichHand* which = other.GetComponent<WhichHand>();
-    manager->handTouchingButton = which ? which->handObject.get() : nullptr;
-  }
+  // The computer pulses when it takes the character (its own debounce).
+  const fingertip::Press press = fingertip::TakePress(other, {.pulse = false});
+  if (!press) return;
+  if (CompKeyboardManager* manager = compKeyboardManager.get())
+    manager->handTouchingButton = press.hand;
   if (buttonPressed) buttonPressed();
 }
 

@@ -1,7 +1,7 @@
 #include "office/comp_keyboard_manager.h"
 
 #include "core/hint_system.h"
-#include "hands/oculus_haptic.h"
+#include "hands/fingertip_press.h"
 #include "platform/media/achievements.h"
 #include "platform/media/sound.h"
 #include "platform/media/text.h"
@@ -20,10 +20,7 @@ const std::string& CompKeyboardManager::typedText() const {
   return passordText ? passordText->text() : kEmpty;
 }
 
-void CompKeyboardManager::Feedback() {
-  if (rw::SceneObject* hand = handTouchingButton.get())
-    if (OculusHaptic* haptic = hand->GetComponent<OculusHaptic>())
-      haptic->VibrateTimeFunction(VibrationForce::Light, 0.2f);
+void CompKeyboardManager::Click() {
   if (rw::SoundSource* speaker = computerSpeaker.get()) {
     speaker->Stop();
     speaker->setClip(keyType);
@@ -32,33 +29,30 @@ void CompKeyboardManager::Feedback() {
 }
 
 void CompKeyboardManager::buttonPressed(std::string_view letterNum) {
-  if (!canPressButton) return;
-  canPressButton = false;
+  if (!fingertip::TakeManagerPress(canPressButton, handTouchingButton.get())) return;
   if (rw::TextLabel* text = passordText.get(); text && text->text().size() < kMaxPasswordChars) {
     // Eight characters fit the label's short-string storage: typing allocates nothing.
     std::string typed = text->text();
     typed.append(letterNum);
     text->setText(typed);
   }
-  Feedback();
+  Click();
 }
 
 void CompKeyboardManager::BackspacePressed() {
-  if (!canPressButton) return;
-  canPressButton = false;
+  if (!fingertip::TakeManagerPress(canPressButton, handTouchingButton.get())) return;
   if (rw::TextLabel* text = passordText.get(); text && !text->text().empty()) {
     std::string typed = text->text();
     typed.pop_back();
     text->setText(typed);
   }
-  Feedback();
+  Click();
 }
 
 void CompKeyboardManager::ReturnPressed() {
-  if (!canPressButton) return;
-  canPressButton = false;
+  if (!fingertip::TakeManagerPress(canPressButton, handTouchingButton.get())) return;
   if (activeWindow == "password") CheckPassord();
-  Feedback();
+  Click();
 }
 
 void CompKeyboardManager::CheckPassord() {

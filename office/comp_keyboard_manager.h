@@ -128,8 +128,8 @@ class CompKeyboardManager : public rw::Behaviour {
   void Validate(rw::Validator& v) const override;
 
  private:
-  // The key feel shared by every typing key: pulse on the touching hand, click.
-  void Feedback();
+  // The key click every typing key makes (the pulse comes with the debounce).
+  void Click();
   void Open(const rw::Ref<rw::SceneObject>& window, const rw::Ref<rw::SceneObject>& from,
             const char* name);
   void Close(const rw::Ref<rw::SceneObject>& window, const rw::Ref<rw::SceneObject>& to,

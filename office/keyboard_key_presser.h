@@ -21,7 +21,4 @@ class KeyboardKeyPresser : public rw::Behaviour {
 
   void OnTriggerEnter(rw::Collider& other) override;
   void Validate(rw::Validator& v) const override;
-
- private:
-  rw::Routine Rearm();
 };

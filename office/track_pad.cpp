@@ -3,17 +3,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "hands/oculus_haptic.h"
-#include "hands/which_hand.h"
+#include "hands/fingertip_press.h"
 #include "office/comp_keyboard_manager.h"
 #include "office/what_arrow_is_colliding_with.h"
 #include "platform/physics/collider.h"
 
 namespace {
-
-bool IsPointer(const rw::Collider& c) {
-  return c.sceneObject().name() == "PointerCollider(Clone)";
-}
 
 // The on-screen buttons a click acts on, by name.
 struct ScreenButton {
@@ -61,18 +56,15 @@ WhatArrowIsCollidingWith* TrackPad::Arrow() const {
 }
 
 void TrackPad::Pulse(float seconds) {
-  if (rw::SceneObject* hand = handUsed.get())
-    if (OculusHaptic* haptic = hand->GetComponent<OculusHaptic>())
-      haptic->VibrateTimeFunction(VibrationForce::Light, seconds);
+  fingertip::Pulse(handUsed.get(), seconds);
 }
 
 void TrackPad::OnTriggerEnter(rw::Collider& other) {
-  if (!IsPointer(other)) return;
+  if (!fingertip::IsPointer(other)) return;
   CompKeyboardManager* computer = compKeyboardManager.get();
   if (computer) computer->canPressButton = false;
 
-  const WhichHand* which = other.GetComponent<WhichHand>();
-  handUsed = which ? which->handObject.get() : nullptr;
+  handUsed = fingertip::HandOf(other);
   if (rw::SceneObject* hand = handUsed.get()) {
     const rw::Vector3 p = hand->transform().position();
     lastXPosition = p.x;
@@ -117,7 +109,7 @@ void TrackPad::Click() {
 }
 
 void TrackPad::OnTriggerStay(rw::Collider& other) {
-  if (keyboardButton || !IsPointer(other)) return;
+  if (keyboardButton || !fingertip::IsPointer(other)) return;
   rw::SceneObject* hand = handUsed.get();
   rw::SceneObject* arrow = screenArrow.get();
   if (!hand || !arrow) return;
@@ -141,7 +133,7 @@ void TrackPad::OnTriggerStay(rw::Collider& other) {
 }
 
 void TrackPad::OnTriggerExit(rw::Collider& other) {
-  if (!IsPointer(other)) return;
+  if (!fingertip::IsPointer(other)) return;
   if (CompKeyboardManager* computer = compKeyboardManager.get()) computer->canPressButton = true;
 }
 

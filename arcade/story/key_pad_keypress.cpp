@@ -1,28 +1,19 @@
 #include "arcade/story/key_pad_keypress.h"
 
-#include "hands/oculus_haptic.h"
-#include "hands/which_hand.h"
+#include "hands/fingertip_press.h"
 #include "platform/media/animation.h"
 #include "platform/physics/collider.h"
 
 void KeyPadKeypress::OnTriggerEnter(rw::Collider& other) {
-  if (other.sceneObject().name() != "PointerCollider(Clone)" || !canPress) return;
-  canPress = false;
-  const WhichHand* which = other.GetComponent<WhichHand>();
-  handTouchingButton = which ? which->handObject.get() : nullptr;
-  if (rw::SceneObject* hand = handTouchingButton.get())
-    if (OculusHaptic* haptic = hand->GetComponent<OculusHaptic>())
-      haptic->VibrateTimeFunction(VibrationForce::Light, 0.5f);
+  // Keypad keys pulse longer than the standard press.
+  const fingertip::Press press = fingertip::TakePress(other, canPress, {.pulseSeconds = 0.5f});
+  if (!press) return;
+  handTouchingButton = press.hand;
   if (keyPressed) keyPressed();
   if (doAnimate)
     if (rw::Animator* anim = keyPressAnim.get())
       anim->Play(arcadeMachine ? "ButtonAPush" : safe ? "SafeButtonPush" : "PadButtonPush");
-  StartRoutine(Rearm());
-}
-
-rw::Routine KeyPadKeypress::Rearm() {
-  co_await rw::Wait(waitTime);
-  canPress = true;
+  StartRoutine(fingertip::Rearm(canPress, waitTime));
 }
 
 void KeyPadKeypress::Validate(rw::Validator& v) const {

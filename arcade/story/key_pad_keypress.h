@@ -25,7 +25,4 @@ class KeyPadKeypress : public rw::Behaviour {
 
   void OnTriggerEnter(rw::Collider& other) override;
   void Validate(rw::Validator& v) const override;
-
- private:
-  rw::Routine Rearm();
 };

@@ -29,6 +29,8 @@ inline constexpr float kCanvasUnit = 0.005f;
 inline constexpr rw::Vector3 kMonitorFront{0, 1.1f, 1.02f};
 inline constexpr rw::Vector3 kKeyboardCentre{-0.06f, kDeskTop, 0.72f};
 inline constexpr rw::Vector3 kTrackPadCentre{0.38f, kDeskTop, 0.72f};
+// Where the phone lies on the desk, left of the keyboard.
+inline constexpr rw::Vector3 kPhoneSpot{-0.4f, kDeskTop + 0.012f, 0.95f};
 // The office door's hinge, on the right edge of its doorway in the far wall.
 inline constexpr float kFarWallZ = 3.5f;
 inline constexpr rw::Vector3 kDoorHinge{2.05f, 0, kFarWallZ};

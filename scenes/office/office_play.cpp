@@ -137,6 +137,45 @@ bool ClickOnScreen(autoplay::Run& run, std::string_view buttonPath) {
   return true;
 }
 
+// The case's first call rings on the phone on the desk a few seconds in: pick the phone up,
+// answer, listen to the end and put it back down. A phone that does not ring is left alone.
+bool AnswerThePhone(autoplay::Run& run) {
+  rw::vr::ScriptedPlayer& p = *run.player();
+  rw::SceneObject* phone = run.Need("SmartPhone(Clone)");
+  if (!phone) return false;
+  rw::Transform* screen = phone->transform().Find("Screen");
+  auto shown = [screen](const char* group) {
+    rw::Transform* g = screen ? screen->Find(group) : nullptr;
+    return g && g->sceneObject().activeSelf();
+  };
+  for (int i = 0; i < 72 * 8 && !shown("IncomingCallScreen"); ++i) p.Frames(1);
+  if (!shown("IncomingCallScreen")) {
+    run.Step("the phone stays quiet");
+    return true;
+  }
+  run.Step("the phone rings");
+  const Vector3 restingAt = phone->transform().position();
+  if (!p.GrabWithLeft(*phone)) return run.Fail("the phone slipped out of the hand");
+  rw::SceneObject* eye = run.Need("CenterEyeAnchor");
+  if (!eye) return false;
+  p.MoveHand(Hand::Left, eye->transform().position() + Vector3(-0.1f, -0.3f, 0.3f));
+  p.Frames(3);
+  rw::Transform* answer = screen->Find("IncomingCallScreen/Answer");
+  if (!answer) return run.Fail("the ringing phone shows no answer key");
+  p.PokeWithRight(answer->sceneObject());
+  if (!shown("CallActiveScreenNoHangUp")) return run.Fail("the call was not answered");
+  run.Step("answered the call");
+  if (!run.WaitFor([&] { return shown("HomeScreen"); }, 60, "the call to end")) return false;
+  run.Step("the call is over; the phone goes back on the desk");
+  p.MoveHand(Hand::Left, p.HandPosition(Hand::Left) + (restingAt - phone->transform().position()));
+  p.Frames(3);
+  p.ReleaseLeft();
+  p.MoveHand(Hand::Left, eye->transform().position() + kLeftCarry, Quaternion::identity());
+  p.MoveHand(Hand::Right, eye->transform().position() + kRightCarry, Quaternion::identity());
+  p.Frames(2);
+  return true;
+}
+
 }  // namespace
 
 bool PlayOfficeStart(autoplay::Run& run) {
@@ -148,6 +187,7 @@ bool PlayOfficeStart(autoplay::Run& run) {
   p.MoveHand(Hand::Left, Vector3(0, 1.6f, 0) + kLeftCarry, Quaternion::identity());
   p.MoveHand(Hand::Right, Vector3(0, 1.6f, 0) + kRightCarry, Quaternion::identity());
   run.Advance(1.5);  // the view fades in
+  if (!AnswerThePhone(run)) return false;
 
   // 1. The password is on the note stuck to the monitor.
   const std::string password =

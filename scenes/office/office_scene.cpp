@@ -22,6 +22,7 @@
 #include "scenes/office/office_doors.h"
 #include "scenes/office/office_layout.h"
 #include "scenes/prefabs/player_rig.h"
+#include "scenes/prefabs/smart_phone.h"
 
 using rw::Color;
 using rw::Vector3;
@@ -157,7 +158,7 @@ void BuildDesk(rw::World& w) {
 void BuildDeskProps(rw::World& w) {
   // The hat: a fedora on the desk's left, its collider ("DetectiveHat", tagged "Hat") on a child.
   rw::SceneObject* hat = w.CreateObject("DetectiveFedora");
-  hat->transform().setPosition({-0.55f, kDeskTop + 0.045f, 0.78f});
+  hat->transform().setPosition({-0.6f, kDeskTop + 0.045f, 0.7f});
   hat->AddComponent<rw::Rigidbody>()->setMass(0.2f);
   hat->AddComponent<rw::Grabbable>();
   hat->AddComponent<WearingHat>();
@@ -233,7 +234,15 @@ void BuildOffice(rw::World& w) {
   w.CreateObject("LocomotionManager")->AddComponent<LocomotionManager>();
   // Started directly (not from the title), the office makes the run's pauser itself.
   if (!w.FindFirstOfKind<GamePauser>(true)) w.CreateObject("GamePauser")->AddComponent<GamePauser>();
-  CreatePlayerRig(w, Vector3::zero(), rw::Quaternion::identity());
+  const PlayerRig rig = CreatePlayerRig(w, Vector3::zero(), rw::Quaternion::identity());
+  // The phone lies on the desk, screen up, and rings with the case's first call soon after the
+  // player arrives; the hotline gives the opening hints only.
+  PhoneSetup phone;
+  phone.testingGame = true;
+  phone.hintStart = true;
+  phone.caller = "The Chief";
+  phone.musicPlaying = false;
+  PlacePhone(w, rig, phone, kPhoneSpot, rw::Quaternion::Euler(80, 0, 0));
   BuildRoom(w);
   BuildDesk(w);
   BuildDeskProps(w);
@@ -246,6 +255,7 @@ void BuildOffice(rw::World& w) {
 
 void RegisterOfficeScene(rw::World& world) {
   RegisterPlayerRigPrefabs(world);
+  RegisterPhonePrefabs(world);
   world.RegisterScene(scene_names::kOfficeStart, BuildOffice);
 }
 
