@@ -59,12 +59,15 @@ void LockToPoint2::OnFixedUpdate() {
     tempPos.y += std::sin(time().fixedTime * std::numbers::pi_v<float> * frequency) * amplitude;
     t.setPosition(tempPos);
   }
-  if (notActive || !body) return;
+  if (!body) return;
+  // Held, the prize is an ordinary dynamic object, also once it has arrived (notActive): only
+  // the fly-back of LockToPoint waits out its glide-free state.
   if (interactable && interactable->isGrabbed()) {
     if (body->isKinematic()) body->setIsKinematic(false);
     dropTimer = -1;
     return;
   }
+  if (notActive) return;
   dropTimer += step / (snapTime * 0.5f);
   const rw::Transform* target = snapTo.get();
   if (dropTimer <= 1) {

@@ -292,9 +292,10 @@ void* SceneObject::TakeSpare(const std::type_info& type) {
   return nullptr;
 }
 
-void SceneObject::AttachComponent(Component* c) {
+void SceneObject::AttachComponent(Component* c, Behaviour* asBehaviour) {
   c->owner_ = this;
   components_.push_back(c);
+  if (asBehaviour) behaviours_.push_back(asBehaviour);
   world_->ComponentAttached(c);
 }
 

@@ -68,6 +68,7 @@ SceneObject* World::ReuseObject(std::string_view name) {
   o->activeInHierarchy_ = true;
   o->destroyRequested_ = false;
   o->persistent_ = false;
+  o->behaviours_.clear();  // emptied when it was parked; kept empty here for the record
   Transform& t = o->transform_;
   t.parent_ = nullptr;
   t.children_.clear();
@@ -133,6 +134,7 @@ void World::ParkDoomed(std::vector<SceneObject*>& doomed, std::vector<PooledInst
       o->spare_.push_back(c);
     }
     o->components_.resize(1);
+    o->behaviours_.clear();
     // Links to freed foreign children or a surviving parent must not outlive the pass.
     o->transform_.parent_ = nullptr;
     o->transform_.children_.clear();

@@ -349,6 +349,8 @@ void World::ProcessDestroys() {
       if (c->sceneObject().destroyRequested()) continue;
       auto& list = c->sceneObject().components_;
       list.erase(std::find(list.begin(), list.end(), c));
+      auto& behaviours = c->sceneObject().behaviours_;
+      behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), c), behaviours.end());
       delete c;
     }
     for (SceneObject* o : roots) {

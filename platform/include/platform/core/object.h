@@ -35,6 +35,8 @@ class SceneObject;
 class Transform;
 class Collider;
 class Validator;
+template <class>
+class ComponentRegistry;
 struct Contact;
 struct Time;
 namespace detail {
@@ -86,6 +88,10 @@ class Component : public Object {
   bool created_ = false;      // OnCreate has run
   bool enableCalled_ = false; // OnEnable has run without a matching OnDisable
   bool destroyRequested_ = false;
+  // Where a registry of its kind (sound sources, renderers, ...) lists it; see ComponentRegistry.
+  template <class>
+  friend class ComponentRegistry;
+  uint32_t registryIndex_ = 0xffffffffu;
 };
 
 // A component with frame hooks, routines and delayed calls: every game class is one.
@@ -264,6 +270,9 @@ class SceneObject final : public Object {
   T* GetComponentInParent() const;
 
   const std::vector<Component*>& components() const { return components_; }
+  // The behaviours among the components, in the same order: event delivery walks these without
+  // asking each component what it is.
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
   // The object's path from its root, for log lines about content errors: "Rig/Hand/Pointer".
   std::string path() const;
 
@@ -272,7 +281,7 @@ class SceneObject final : public Object {
   friend class Transform;
   friend class Component;
   SceneObject(World& world, std::string name);
-  void AttachComponent(Component* c);
+  void AttachComponent(Component* c, Behaviour* asBehaviour);
   // Storage of a spare component of exactly this type, its old self destroyed; null if none.
   void* TakeSpare(const std::type_info& type);
 
@@ -286,6 +295,7 @@ class SceneObject final : public Object {
   bool persistent_ = false;
   Transform transform_;
   std::vector<Component*> components_;  // transform_ first
+  std::vector<Behaviour*> behaviours_;
   // Prefab pools (platform/core/prefab_pool.cpp): the instance this object was built in, and
   // while it is parked or being rebuilt, the components of its previous life.
   detail::PooledInstance* instance_ = nullptr;
@@ -351,7 +361,10 @@ T* SceneObject::AddComponent(Args&&... args) {
   void* storage = spare_.empty() ? nullptr : TakeSpare(typeid(T));
   T* c =
       storage ? new (storage) T(std::forward<Args>(args)...) : new T(std::forward<Args>(args)...);
-  AttachComponent(c);
+  if constexpr (std::is_base_of_v<Behaviour, T>)
+    AttachComponent(c, c);
+  else
+    AttachComponent(c, nullptr);
   return c;
 }
 

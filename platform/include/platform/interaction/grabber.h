@@ -32,6 +32,12 @@
 //
 // Grip, grab and release are decided in the frame update (they work at any time scale); the
 // held object is carried in the fixed steps and again after the frame updates.
+//
+// Rig jumps. When the camera rig the hand hangs under jumps (CameraRig::jumped: a teleport, a
+// snap turn, a recentre), the held object jumps with the hand, wherever it is (the stop at
+// static geometry applies to the hand's own motion only), and the hand's recorded motion is
+// carried across the jump, so a throw takes the hand's own motion (and the rig's smooth
+// movement), never the jump.
 
 #include <array>
 #include <cstdint>
@@ -46,8 +52,10 @@ class Collider;
 class Grabbable;
 class SphereCollider;
 namespace vr {
+class CameraRig;
 class VrInput;
 class VrDevice;
+struct RigJump;
 }  // namespace vr
 
 class Grabber : public Behaviour {
@@ -118,6 +126,7 @@ class Grabber : public Behaviour {
   void Carry();
   void FocusLost();
   void FocusAcquired();
+  void Jumped(const vr::RigJump& jump);
 
   Ref<Grabbable> held_;
   bool gripDown_ = false;
@@ -125,6 +134,8 @@ class Grabber : public Behaviour {
   vr::VrDevice* device_ = nullptr;
   int focusLostId_ = 0;
   int focusAcquiredId_ = 0;
+  Ref<vr::CameraRig> rig_;
+  int jumpedId_ = 0;
 
   std::array<Sample, kSampleCount> samples_{};
   int sampleCount_ = 0;
