@@ -428,6 +428,14 @@ bool World::HasScene(std::string_view name) const {
   return false;
 }
 
+std::vector<std::string> World::SceneNames() const {
+  std::vector<std::string> names;
+  names.reserve(scenes_.size());
+  for (const SceneEntry& e : scenes_)
+    names.push_back(e.name);
+  return names;
+}
+
 void World::LoadScene(std::string_view name) {
   if (!HasScene(name)) {
     LogError("Scene \"", name, "\" is not registered; staying in \"", activeScene_, "\"");

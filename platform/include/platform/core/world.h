@@ -136,6 +136,8 @@ class World {
   // ---- scenes ----
   void RegisterScene(std::string name, SceneBuilder build);
   bool HasScene(std::string_view name) const;
+  // The registered scene names, in the order they were first registered.
+  std::vector<std::string> SceneNames() const;
   // Replaces every non-persistent object at the end of this frame.
   void LoadScene(std::string_view name);
   // Builds the scene now (start-up and tests): the previous scene's objects go first.
