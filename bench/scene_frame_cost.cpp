@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "bench/support/alloc_counter.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -38,6 +40,41 @@ void BM_SandboxFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(world.objects().size());
 }
 BENCHMARK(BM_SandboxFrame)->Unit(benchmark::kMicrosecond);
+
+// The same with the player looking around and leaning: the head moves every frame, and with it
+// the body capsule inside the rig's kinematic body.
+void BM_SandboxFrameHeadMoving(benchmark::State& state) {
+  rw::log::SetEcho(false);
+  rw::paths::SetDataFolder("/tmp/rewind-bench");
+  rw::World world;
+  scenes::RegisterScenes(world);
+  world.LoadSceneNow(scenes::kSandboxScene);
+  auto& input = world.system<rw::vr::HeadlessInput>();
+  input.SetHandPose(rw::vr::Hand::Left, {-0.25f, 1.0f, 0.3f}, rw::Quaternion::identity());
+  input.SetHandPose(rw::vr::Hand::Right, {0.25f, 1.0f, 0.3f}, rw::Quaternion::identity());
+  const int64_t frame = rw::SecondsToTicks(1.0 / 72.0);
+  int64_t frames = 0;
+  auto moveHead = [&input, &frames] {
+    const float t = static_cast<float>(frames) / 72.0f;
+    input.SetHeadPose({0.2f * std::sin(t), 1.6f + 0.05f * std::sin(3 * t), 0.1f * std::cos(t)},
+                      rw::Quaternion::Euler({0, 30 * std::sin(0.5f * t), 0}));
+    ++frames;
+  };
+  for (int i = 0; i < 400; ++i) {
+    moveHead();
+    world.RunFrame(frame);
+  }
+  const uint64_t before = bench_support::Allocations();
+  const int64_t warm = frames;
+  for (auto _ : state) {
+    moveHead();
+    world.RunFrame(frame);
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(bench_support::Allocations() - before) /
+                         static_cast<double>(frames - warm));
+}
+BENCHMARK(BM_SandboxFrameHeadMoving)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,15 +1,14 @@
 #pragma once
-// The CRT look of the title television: an image effect on the camera that draws the
-// television's picture. Every image that camera renders goes through a material of `curShader`
-// (made on first use, never saved with the scene) with the curvature, gamma, tint and scan-line
-// parameters below; without a shader the image is copied unchanged. On a device that cannot run
-// image effects the effect switches itself off when it starts; switching it off drops the
-// material.
+// The television's screen effect: on the camera that draws the title television's picture, it
+// redraws every image the camera renders through a CRT shader (curved glass, scan lines,
+// phosphor stripes), so the tape menu shows on an old screen while the player's own view stays
+// straight. The desktop backend provides the shader as rw::built_in_shaders::kCrt.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/core/maths.h"
 #include "platform/media/image_effect.h"
 #include "platform/media/material.h"
 
@@ -24,7 +23,7 @@ enum class CRTScanLinesSizes : int32_t {
 
 class CRT : public rw::ImageEffect {
  public:
-  // The name of the backend's CRT shader; empty copies the image.
+  // The post-process shader's name (scene data); empty copies the image unchanged.
   std::string curShader;
   float Distortion = 0.1f;
   float Gamma = 1;
@@ -35,7 +34,8 @@ class CRT : public rw::ImageEffect {
   rw::Color rgb1 = rw::Color::white();
   rw::Color rgb2 = rw::Color::white();
   CRTScanLinesSizes scanSize = CRTScanLinesSizes::S512;
-  // Made on demand from curShader.
+  // Made on the first image drawn through the shader; never part of the scene; dropped when the
+  // effect is disabled.
   std::shared_ptr<rw::Material> curMaterial;
 
   void OnRenderImage(rw::RenderImage& source, rw::RenderImage& destination) override;
@@ -45,5 +45,5 @@ class CRT : public rw::ImageEffect {
   void OnDisable() override;
 
  private:
-  rw::Material& material();
+  void PassParameters();
 };

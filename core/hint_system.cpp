@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/device_info.h"
+#include "core/scene_names.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/serialization/file_io.h"
@@ -27,7 +28,7 @@ void HintSystem::OnCreate() {
 }
 
 void HintSystem::OnStart() {
-  if (world().activeSceneName() == "ArcadeMainGame") {
+  if (world().activeSceneName() == scene_names::kArcadeMainGame) {
     taskComplete[0] = true;
     taskComplete[1] = true;
   }
@@ -112,8 +113,9 @@ void HintSystem::Load() {
 
 void HintSystem::LoadUpTheGame() {
   Load();
-  if (sceneAtQuit == "None" || sceneAtQuit == "StartScreen" || sceneAtQuit == "StartScreenFull")
-    sceneAtQuit = "OfficeStart";
+  if (sceneAtQuit == scene_names::kNone || sceneAtQuit == scene_names::kStartScreen ||
+      sceneAtQuit == scene_names::kStartScreenFull)
+    sceneAtQuit = scene_names::kOfficeStart;
 }
 
 bool HintSystem::Reset() {
@@ -125,7 +127,7 @@ bool HintSystem::Reset() {
 void HintSystem::CheckTasksComplete() {
   foundLastHint = false;
   hintTracker = -1;
-  const bool inOffice = world().activeSceneName() == "OfficeStart";
+  const bool inOffice = world().activeSceneName() == scene_names::kOfficeStart;
   while (!foundLastHint) {
     ++hintTracker;
     if (hintTracker == kTaskCount) {

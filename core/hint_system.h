@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/scene_names.h"
 #include "platform/core/world.h"
 
 namespace rw::serialization {
@@ -25,7 +26,7 @@ class HintSystem : public rw::Behaviour {
 
   std::string deviceType;  // the headset's model name, read at creation
   bool isOculus = false;   // deviceType contains "Oculus" or "oculus"
-  std::string sceneAtQuit = "None";
+  std::string sceneAtQuit = scene_names::kNone;
   bool gameComplete = false;
   int32_t hintTracker = 0;
   std::array<bool, kTaskCount> taskComplete{};

@@ -3,28 +3,22 @@
 // one of the four accepted gloves ("vr_glove_left_model_slim(Clone)", "vr_glove_left_model_slim
 // 1(Clone)", "vr_glove_right_model_slim(Clone)", "vr_glove_right_model_slim 1(Clone)") and sit
 // two levels below its hand object; the pointer is an instance of the `pointerTemplate` prefab
-// under the model's index fingertip bone, keeping the template's local placement, and its
-// WhichHand names the hand object. Any other model gets no pointer, so it cannot press buttons.
+// under the model's index fingertip bone (rig_names::kLeftFingertipPath / kRightFingertipPath),
+// keeping the template's local placement, and its WhichHand names the hand object. The camera rig
+// above the model, if any, gets the pointer as that hand's fingertip (CameraRig::fingertip). Any other model gets no pointer, so it cannot press buttons.
 
 #include <string>
 
+#include "hands/rig_names.h"
 #include "platform/core/world.h"
 
 class AddPointerColldier : public rw::Behaviour {
  public:
   // The prefab the pointer is made from.
-  std::string pointerTemplate = "PointerCollider";
+  std::string pointerTemplate = rig_names::kPointerTemplate;
   // The pointer made, and the fingertip bone it hangs from.
   rw::Ref<rw::SceneObject> pointerCollider;
   rw::Ref<rw::Transform> pointerColliderParent;
-
-  // The fingertip bone paths under the two models.
-  static constexpr const char* kLeftFingertipPath =
-      "slim_l/Root/wrist_r/finger_index_meta_r/finger_index_0_r/finger_index_1_r/"
-      "finger_index_2_r/finger_index_r_end";
-  static constexpr const char* kRightFingertipPath =
-      "slim_r/Root/wrist_r/finger_index_meta_r/finger_index_0_r/finger_index_1_r/"
-      "finger_index_2_r/finger_index_r_end";
 
  protected:
   void OnCreate() override;

@@ -1,5 +1,7 @@
 #include "hands/attach_to_drawer.h"
 
+#include "hands/rig_names.h"
+#include "platform/core/validation.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/physics/collider.h"
 
@@ -12,7 +14,7 @@ bool AttachToDrawer::FindParentIsDrawer(const rw::SceneObject& object) {
 bool AttachToDrawer::FindParentIsHand(const rw::SceneObject& object) {
   for (const rw::Transform* t = object.transform().parent(); t; t = t->parent()) {
     const std::string& name = t->sceneObject().name();
-    if (name == "CustomHandLeft" || name == "CustomHandRight") return true;
+    if (name == rig_names::kHandLeft || name == rig_names::kHandRight) return true;
   }
   return false;
 }
@@ -57,4 +59,8 @@ void AttachToDrawer::OnTriggerExit(rw::Collider& other) {
     owner->transform().SetParent(nullptr, true);
     objectToParent2 = owner;
   }
+}
+
+void AttachToDrawer::Validate(rw::Validator& v) const {
+  v.Required(parentObject, "parentObject");
 }

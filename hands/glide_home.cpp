@@ -21,7 +21,9 @@ void GlideStep(rw::Rigidbody& body, rw::Transform& self, const rw::Transform& ta
   const float a = std::pow(35.0f, dropTimer);
   body.setVelocity(
       rw::Vector3::Lerp(body.velocity(), rw::Vector3::zero(), rw::math::Clamp01(step * 4)));
-  if (body.useGravity()) body.AddForce(-self.world().system<rw::PhysicsWorld>().gravity());
+  // Gravity cancelled as an acceleration, so the balance holds for a body of any mass.
+  if (body.useGravity())
+    body.AddForce(-self.world().system<rw::PhysicsWorld>().gravity(), rw::ForceMode::Acceleration);
   self.SetPositionAndRotation(
       rw::Vector3::Lerp(self.position(), target.position(), rw::math::Clamp01(a * step * 3)),
       rw::Quaternion::Slerp(self.rotation(), target.rotation(), a * step * 2));

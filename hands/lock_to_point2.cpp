@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/validation.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -59,12 +60,15 @@ void LockToPoint2::OnFixedUpdate() {
     tempPos.y += std::sin(time().fixedTime * std::numbers::pi_v<float> * frequency) * amplitude;
     t.setPosition(tempPos);
   }
-  if (notActive || !body) return;
+  if (!body) return;
+  // Held, the prize is an ordinary dynamic object, also once it has arrived (notActive): only
+  // the fly-back of LockToPoint waits out its glide-free state.
   if (interactable && interactable->isGrabbed()) {
     if (body->isKinematic()) body->setIsKinematic(false);
     dropTimer = -1;
     return;
   }
+  if (notActive) return;
   dropTimer += step / (snapTime * 0.5f);
   const rw::Transform* target = snapTo.get();
   if (dropTimer <= 1) {
@@ -78,4 +82,10 @@ void LockToPoint2::OnFixedUpdate() {
   SetColliders(true);
   body->setIsKinematic(false);
   notActive = true;
+}
+
+void LockToPoint2::Validate(rw::Validator& v) const {
+  v.Required(snapTo, "snapTo");
+  v.Required(body, "body");
+  v.Required(interactable, "interactable");
 }

@@ -77,8 +77,9 @@ void OculusCircularDrive::GrabBegin(rw::Grabber& hand, rw::Collider* /*grabPoint
   // The grabbable has already recorded the grabber and the grab point.
   handGrabber_ = &hand;
   parentOfHand = hand.transform().parent();
+  limitTracking_ = false;
   if (rw::Rigidbody* b = body()) b->setIsKinematic(true);
-  if (rw::SceneObject* model = hand.handModel.get()) model->SetActive(false);
+  hand.HideHandModel();
   if (rw::Transform* followed = parentOfHand.get()) {
     lastHandProjected = ComputeToTransformProjected(*followed);
     driving = true;
@@ -90,13 +91,7 @@ void OculusCircularDrive::GrabBegin(rw::Grabber& hand, rw::Collider* /*grabPoint
 void OculusCircularDrive::GrabEnd(rw::Vector3 /*linearVelocity*/, rw::Vector3 /*angularVelocity*/) {
   if (rw::Rigidbody* b = body()) b->setIsKinematic(grabbedKinematic);
   driving = false;
-  if (rw::Grabber* hand = grabbedBy()) {
-    if (!hand->inputFocusThingLost) {
-      if (rw::SceneObject* model = hand->handModel.get()) model->SetActive(true);
-    } else {
-      hand->inputReset = true;
-    }
-  }
+  if (rw::Grabber* hand = grabbedBy()) hand->RestoreHandModel();
   ForgetGrab();
   handGrabber_.reset();
   parentOfHand.reset();
@@ -182,8 +177,7 @@ void OculusCircularDrive::ComputeAngle(rw::Transform& hand) {
     return;
   }
 
-  const rw::Vector3 c = rw::Vector3::Cross(lastHandProjected, p).normalized();
-  const float step = rw::Vector3::Dot(c, worldPlaneNormal) < 0 ? -a : a;
+  const float step = SignedStep(lastHandProjected, p, a);
 
   if (!limited) {
     outAngle += step;
@@ -191,31 +185,44 @@ void OculusCircularDrive::ComputeAngle(rw::Transform& hand) {
     return;
   }
 
-  const float t = rw::math::Clamp(outAngle + step, minAngle, maxAngle);
-  if (outAngle == minAngle) {
-    if (t > minAngle && a < minMaxAngularThreshold) {
-      outAngle = t;
-      lastHandProjected = p;
+  float t = 0;
+  if (outAngle == minAngle || outAngle == maxAngle) {
+    // Resting at a limit: follow the hand frame by frame, counting how far it has gone past the
+    // direction where the limit was reached; the door leaves the limit once the hand is back
+    // on the inner side, by as much as it is inside. A turn of the hand direction too big for
+    // a frame is the hand passing the pivot: refused, so the door never jumps through the limit
+    // or across to the other one.
+    const float inward = outAngle == minAngle ? 1.0f : -1.0f;
+    if (!limitTracking_) {
+      limitTracking_ = true;
+      limitHandProjected_ = lastHandProjected;
+      pastLimit_ = 0;
     }
-  } else if (outAngle == maxAngle) {
-    if (t < maxAngle && a < minMaxAngularThreshold) {
-      outAngle = t;
-      lastHandProjected = p;
-    }
-  } else if (t == minAngle) {
-    outAngle = t;
-    lastHandProjected = p;
+    const float frameTurn = rw::Vector3::Angle(limitHandProjected_, p);
+    if (!(frameTurn < minMaxAngularThreshold)) return;
+    pastLimit_ -= inward * SignedStep(limitHandProjected_, p, frameTurn);
+    limitHandProjected_ = p;
+    if (pastLimit_ >= 0) return;
+    t = rw::math::Clamp(outAngle - inward * pastLimit_, minAngle, maxAngle);
+    if (t == outAngle) return;  // equal limits: nowhere to go
+  } else {
+    t = rw::math::Clamp(outAngle + step, minAngle, maxAngle);
+  }
+  limitTracking_ = false;
+  outAngle = t;
+  lastHandProjected = p;
+  if (t == minAngle) {
     if (onMinAngle) onMinAngle();
     if (freezeOnMin) Freeze(hand);
   } else if (t == maxAngle) {
-    outAngle = t;
-    lastHandProjected = p;
     if (onMaxAngle) onMaxAngle();
     if (freezeOnMax) Freeze(hand);
-  } else {
-    outAngle = t;
-    lastHandProjected = p;
   }
+}
+
+float OculusCircularDrive::SignedStep(rw::Vector3 from, rw::Vector3 to, float angle) const {
+  const rw::Vector3 c = rw::Vector3::Cross(from, to).normalized();
+  return rw::Vector3::Dot(c, worldPlaneNormal) < 0 ? -angle : angle;
 }
 
 void OculusCircularDrive::UpdateAll() {

@@ -5,9 +5,13 @@
 // publishes it normalised through `linearMapping`. While grabbed it works after all frame
 // updates, following the position of the grabber's parent (the tracked hand).
 //
-// A limited drive that reaches a limit rests there until the hand direction comes back to within
-// `minMaxAngularThreshold` of where the limit was reached, on the inner side. Story code may
-// change the limits at any time; they apply from the next accepted movement.
+// A limited drive that reaches a limit rests there while the hand pulls on past it, and follows
+// again once the hand direction comes back past where the limit was reached, to the inner side:
+// a steady pull away from the limit opens a door at any hand speed. The hand direction is
+// followed frame by frame while at the limit; a turn of `minMaxAngularThreshold` or more within
+// one frame is the hand passing the pivot and is ignored, so the door never jumps through the
+// limit or across to the other one. Story code may change the limits at any time; they apply
+// from the next accepted movement.
 
 #include <functional>
 #include <vector>
@@ -76,6 +80,8 @@ class OculusCircularDrive : public rw::Grabbable {
  private:
   rw::Vector3 ComputeToTransformProjected(rw::Transform& hand);
   void ComputeAngle(rw::Transform& hand);
+  // `angle` (the unsigned angle between the two directions) signed by the turn about the axis.
+  float SignedStep(rw::Vector3 from, rw::Vector3 to, float angle) const;
   void UpdateAll();
   void UpdateLinearMapping();
   void UpdateGameObject();
@@ -98,11 +104,17 @@ class OculusCircularDrive : public rw::Grabbable {
   int dbgObjectCount = 0;
   int dbgObjectIndex = 0;
   bool driving = false;
-  float minMaxAngularThreshold = 1.0f;
+  // Degrees the hand direction may turn in one frame at a limit and still be followed.
+  float minMaxAngularThreshold = 20.0f;
   bool frozen = false;
   float frozenAngle = 0;
   rw::Vector3 frozenHandWorldPos;
   rw::Vector2 frozenSqDistanceMinMaxThreshold;
   rw::Ref<rw::Transform> parentOfHand;
   rw::Ref<rw::Grabber> handGrabber_;
+  // While resting at a limit: the hand direction of the last frame, and how many degrees the
+  // hand stands past the direction where the limit was reached (outwards positive).
+  bool limitTracking_ = false;
+  rw::Vector3 limitHandProjected_;
+  float pastLimit_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hands/rig_names.h"
 #include "platform/interaction/grabber.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -18,7 +19,7 @@ void OculusJoystickGrab::GrabBegin(rw::Grabber& hand, rw::Collider* /*grabPoint*
   // The grabber has already recorded itself and the grab point. The body stays dynamic.
   rw::Transform* parent = hand.transform().parent();
   parentOfHand = parent ? &parent->sceneObject() : nullptr;
-  if (rw::SceneObject* model = hand.handModel.get()) model->SetActive(false);
+  hand.HideHandModel();
   if (rw::SceneObject* followed = parentOfHand.get()) PhysicsAttach(*followed);
 }
 
@@ -52,12 +53,7 @@ void OculusJoystickGrab::ShowHandModel(rw::Grabber& hand) {
 
 void OculusJoystickGrab::GrabEnd(rw::Vector3 /*linearVelocity*/, rw::Vector3 /*angularVelocity*/) {
   if (rw::Rigidbody* body = rigidBodies.get()) body->setIsKinematic(grabbedKinematic);
-  if (rw::Grabber* hand = grabbedBy()) {
-    if (!hand->inputFocusThingLost)
-      ShowHandModel(*hand);
-    else
-      hand->inputReset = true;
-  }
+  if (rw::Grabber* hand = grabbedBy()) hand->RestoreHandModel();
   ForgetGrab();
   PhysicsDetach(holdingHands.get());
 }
@@ -88,8 +84,8 @@ void OculusJoystickGrab::OnTriggerExit(rw::Collider& other) {
   if (!hand) return;
   const std::string& collider = other.sceneObject().name();
   const std::string& holder = hand->sceneObject().name();
-  if ((collider == "HandJoyColliderRight" && holder == "CustomHandRight") ||
-      (collider == "HandJoyColliderLeft" && holder == "CustomHandLeft"))
+  if ((collider == rig_names::kJoyColliderRight && holder == rig_names::kHandRight) ||
+      (collider == rig_names::kJoyColliderLeft && holder == rig_names::kHandLeft))
     PhysicsDetach(holdingHands.get());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hands/oculus_linear_mapping.h"
+#include "platform/core/validation.h"
 #include "platform/interaction/grabber.h"
 #include "platform/physics/rigidbody.h"
 
@@ -63,7 +64,7 @@ void OculusLinearDrive::GrabBegin(rw::Grabber& hand, rw::Collider* /*grabPoint*/
   publicHandGrabbing = &hand;
   parentOfHand = hand.transform().parent();
   if (rw::Rigidbody* b = body()) b->setIsKinematic(true);
-  if (rw::SceneObject* model = hand.handModel.get()) model->SetActive(false);
+  hand.HideHandModel();
   // Taking the handle anywhere must not move it: only later hand movement does.
   const float projection = parentOfHand ? CalculateLinearMapping(*parentOfHand) : 0.0f;
   initialMappingOffset = value() - projection;
@@ -80,13 +81,7 @@ void OculusLinearDrive::GrabEnd(rw::Vector3 /*linearVelocity*/, rw::Vector3 /*an
   mappingChangeRate = used > 0 ? sum / static_cast<float>(used) : 0.0f;
 
   if (rw::Rigidbody* b = body()) b->setIsKinematic(grabbedKinematic);
-  if (rw::Grabber* hand = grabbedBy()) {
-    if (!hand->inputFocusThingLost) {
-      if (rw::SceneObject* model = hand->handModel.get()) model->SetActive(true);
-    } else {
-      hand->inputReset = true;
-    }
-  }
+  if (rw::Grabber* hand = grabbedBy()) hand->RestoreHandModel();
   ForgetGrab();
   parentOfHand.reset();
   PlaceOnSegment(value());
@@ -105,4 +100,9 @@ void OculusLinearDrive::OnLateUpdate() {
       if (repositionObject) PlaceOnSegment(mapping->value);
     }
   }
+}
+
+void OculusLinearDrive::Validate(rw::Validator& v) const {
+  v.Required(startPosition, "startPosition");
+  v.Required(endPosition, "endPosition");
 }

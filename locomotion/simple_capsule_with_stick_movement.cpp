@@ -1,5 +1,6 @@
 #include "locomotion/simple_capsule_with_stick_movement.h"
 
+#include "platform/core/validation.h"
 #include "platform/interaction/teleport.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vr/camera_rig.h"
@@ -78,28 +79,35 @@ void SimpleCapsuleWithStickMovement::OnFixedUpdate() {
 
 void SimpleCapsuleWithStickMovement::SnapTurn() {
   const auto& input = world().system<rw::vr::VrInput>();
-  const bool pushedLeft =
-      (leftSnap && input.Get(Button::PrimaryThumbstickLeft, Controller::LTouch)) ||
-      (rightSnap && input.Get(Button::PrimaryThumbstickLeft, Controller::RTouch));
-  const bool pushedRight =
-      (leftSnap && input.Get(Button::PrimaryThumbstickRight, Controller::LTouch)) ||
-      (rightSnap && input.Get(Button::PrimaryThumbstickRight, Controller::RTouch));
+  // Mid-aim the aiming stick's direction picks the landing facing: its sideways push is not a
+  // turn, and it must come back before it may turn afterwards. The other stick turns as ever.
+  const rw::TeleportController* framework = teleport.get();
+  const bool aiming = framework && framework->isActiveAndEnabled() &&
+                      framework->currentState() != rw::TeleportState::Ready;
+  const Controller sticks[2] = {Controller::LTouch, Controller::RTouch};
+  const bool enabled[2] = {leftSnap, rightSnap};
+  bool pushedLeft = false;
+  bool pushedRight = false;
+  for (int i = 0; i < 2; ++i) {
+    const bool left = input.Get(Button::PrimaryThumbstickLeft, sticks[i]);
+    const bool right = input.Get(Button::PrimaryThumbstickRight, sticks[i]);
+    if (aiming && framework->aimingHand() == static_cast<rw::vr::Hand>(i)) aimStickHeld_[i] = true;
+    if (!left && !right) aimStickHeld_[i] = false;
+    if (!enabled[i] || aimStickHeld_[i]) continue;
+    pushedLeft = pushedLeft || left;
+    pushedRight = pushedRight || right;
+  }
   if (!pushedLeft && !pushedRight) {
     ReadyToSnapTurn = true;
     return;
   }
   if (!ReadyToSnapTurn) return;
-  // Mid-aim the stick's direction picks the landing facing: a sideways push is not a turn, and
-  // it must come back before it may turn afterwards.
-  const rw::TeleportController* framework = teleport.get();
-  if (framework && framework->isActiveAndEnabled() &&
-      framework->currentState() != rw::TeleportState::Ready) {
-    ReadyToSnapTurn = false;
-    return;
-  }
   const rw::SceneObject* pivot = transformForSnap.get();
   const Vector3 at = pivot ? pivot->transform().position() : transform().position();
+  rw::vr::CameraRig* rig = CameraRig.get();
+  const auto before = rig ? rig->spacePose() : rw::vr::CameraRig::SpacePose{};
   transform().RotateAround(at, Vector3::up(), pushedLeft ? -RotationAngle : RotationAngle);
+  if (rig) rig->ReportSpaceMove(before);
   ReadyToSnapTurn = false;
 }
 
@@ -119,9 +127,12 @@ void SimpleCapsuleWithStickMovement::RotatePlayerToHmd() {
 
 void SimpleCapsuleWithStickMovement::ResetOrientation() {
   if (!HmdResetsY || HmdRotatesY) return;
+  rw::vr::CameraRig* rig = CameraRig.get();
+  const auto before = rig ? rig->spacePose() : rw::vr::CameraRig::SpacePose{};
   Vector3 euler = transform().eulerAngles();
   euler.y = InitialYRotation;
   transform().setEulerAngles(euler);
+  if (rig) rig->ReportSpaceMove(before);
 }
 
 void SimpleCapsuleWithStickMovement::UpdateTransform(rw::vr::CameraRig& rig) {
@@ -148,4 +159,9 @@ void SimpleCapsuleWithStickMovement::UpdateTransform(rw::vr::CameraRig& rig) {
   if (const rw::Transform* eye = rig.centerEyeAnchor.get()) CameraHeight = eye->localPosition().y;
   CameraUpdated.Raise();
   if (rw::Transform* space = rig.trackingSpace.get()) TransformUpdated.Raise(*space);
+}
+
+void SimpleCapsuleWithStickMovement::Validate(rw::Validator& v) const {
+  v.Required(transformForSnap, "transformForSnap");
+  v.Required(CameraRig, "CameraRig");
 }

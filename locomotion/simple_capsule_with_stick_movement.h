@@ -4,7 +4,8 @@
 // view, optionally walks with the active controller's stick, and snap-turns by `RotationAngle`
 // when an enabled stick is pushed left or right; the stick must come back before the next turn.
 // While the teleport framework is in the middle of a sequence (aiming, where the stick's direction
-// picks the landing facing) no snap turn fires; a push held then counts only after a return.
+// picks the landing facing) the aiming stick does not snap-turn, and a push of it held then counts
+// only after a return; the other stick snap-turns as ever.
 // Each time the camera rig has updated its anchors it lifts the rig to the profile's height
 // (half the 2 m capsule below the body's origin for a floor-level origin).
 
@@ -23,6 +24,7 @@ class CameraRig;
 
 class SimpleCapsuleWithStickMovement : public rw::Behaviour {
  public:
+  void Validate(rw::Validator& v) const override;
   struct Pose {
     rw::Vector3 position;
     rw::Quaternion rotation;
@@ -47,7 +49,7 @@ class SimpleCapsuleWithStickMovement : public rw::Behaviour {
   float CameraHeight = 0;
   bool Teleported = false;
   bool playerControllerEnabled = false;
-  // The rig's teleport framework, if any: snap turns wait while it is not ready.
+  // The rig's teleport framework, if any: its aiming stick does not snap-turn mid-aim.
   rw::Ref<rw::TeleportController> teleport;
 
   rw::vr::Notification<> CameraUpdated;
@@ -70,6 +72,8 @@ class SimpleCapsuleWithStickMovement : public rw::Behaviour {
 
   rw::Ref<rw::Rigidbody> body_;
   rw::Ref<rw::vr::CameraRig> subscribedRig_;
+  // Per stick (left, right): it aimed a teleport and has not come back to rest since.
+  bool aimStickHeld_[2] = {false, false};
   int recenterSubscription_ = 0;
   int anchorsSubscription_ = 0;
 };

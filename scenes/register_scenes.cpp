@@ -5,6 +5,8 @@
 #include "scenes/comic/comic_scene.h"
 #include "scenes/loading/loading_scene.h"
 #include "scenes/logo/logo_scene.h"
+#include "scenes/office/office_play.h"
+#include "scenes/office/office_scene.h"
 #include "scenes/prefabs/player_rig.h"
 #include "scenes/sample/sample_scene.h"
 #include "scenes/sandbox/sandbox_scene.h"
@@ -17,6 +19,7 @@ void RegisterScenes(rw::World& world, const SceneOptions& options) {
   RegisterSampleScene(world);
   RegisterLoadingScene(world);
   RegisterSandboxScenes(world, options.scriptedVisits);
+  RegisterOfficeScene(world);
   RegisterLogoScene(world);
   RegisterTitleScene(world);
   RegisterComicScenes(world);
@@ -36,6 +39,7 @@ void RegisterAutoplayScripts(autoplay::ScriptBook& book) {
   });
   book.Add(kOpeningComicScene, PlayComic);
   book.Add(kClosingComicScene, PlayComic);
+  book.Add(scene_names::kOfficeStart, office::PlayOfficeStart);
 }
 
 // The maker's logo, then the title screen.

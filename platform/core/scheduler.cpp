@@ -22,6 +22,8 @@ struct Slot {
   uint32_t waiter = kNoSlot;       // routine waiting for this one to end
   uint32_t child = kNoSlot;        // child this routine waits for (co_await Child())
   uint32_t pendingChild = kNoSlot; // child to start as soon as this routine suspends
+  uint32_t prevOfOwner = kNoSlot;  // the owner's list of routines
+  uint32_t nextOfOwner = kNoSlot;
   bool live = false;
   bool running = false;  // on the resume stack right now
   bool killed = false;   // stopped while running; destroyed when it suspends
@@ -56,6 +58,7 @@ void ReleaseSlot(uint32_t s) {
   slot.running = false;
   slot.killed = false;
   slot.waiter = slot.child = slot.pendingChild = kNoSlot;
+  slot.prevOfOwner = slot.nextOfOwner = kNoSlot;
   ++slot.generation;
   FreeSlots().push_back(s);
 }
@@ -157,12 +160,51 @@ Scheduler::Scheduler(World& world) : world_(world) {
 }
 
 Scheduler::~Scheduler() {
-  for (uint32_t s : order_) {
-    Slot& slot = Slots()[s];
-    if (!slot.live || slot.scheduler != this) continue;
+  // The owners may be gone by now: their lists are not touched.
+  for (const Entry& e : order_) {
+    if (!IsCurrent(e)) continue;
+    Slot& slot = Slots()[e.slot];
     if (slot.frame) slot.frame.destroy();
-    ReleaseSlot(s);
+    ReleaseSlot(e.slot);
   }
+}
+
+bool Scheduler::IsCurrent(const Entry& e) const {
+  const Slot& slot = Slots()[e.slot];
+  return slot.live && slot.generation == e.generation && slot.scheduler == this;
+}
+
+void Scheduler::Link(uint32_t s, Behaviour* owner) {
+  Slot& slot = Slots()[s];
+  slot.owner = owner;
+  if (!owner) return;
+  slot.prevOfOwner = owner->lastRoutine_;
+  slot.nextOfOwner = kNoSlot;
+  if (owner->lastRoutine_ != kNoSlot)
+    Slots()[owner->lastRoutine_].nextOfOwner = s;
+  else
+    owner->firstRoutine_ = s;
+  owner->lastRoutine_ = s;
+}
+
+void Scheduler::Unlink(uint32_t s) {
+  Slot& slot = Slots()[s];
+  Behaviour* owner = slot.owner;
+  if (!owner) return;
+  if (slot.prevOfOwner != kNoSlot)
+    Slots()[slot.prevOfOwner].nextOfOwner = slot.nextOfOwner;
+  else
+    owner->firstRoutine_ = slot.nextOfOwner;
+  if (slot.nextOfOwner != kNoSlot)
+    Slots()[slot.nextOfOwner].prevOfOwner = slot.prevOfOwner;
+  else
+    owner->lastRoutine_ = slot.prevOfOwner;
+}
+
+void Scheduler::Release(uint32_t s) {
+  Unlink(s);
+  ReleaseSlot(s);
+  orderDirty_ = true;
 }
 
 RoutineHandle Scheduler::Start(Behaviour* owner, Routine::Handle frame) {
@@ -170,11 +212,11 @@ RoutineHandle Scheduler::Start(Behaviour* owner, Routine::Handle frame) {
   Slot& slot = Slots()[s];
   slot.frame = frame;
   slot.scheduler = this;
-  slot.owner = owner;
   slot.live = true;
+  Link(s, owner);
   frame.promise().scheduler = this;
   frame.promise().slot = s;
-  order_.push_back(s);
+  order_.push_back({s, slot.generation});
   const RoutineHandle handle(s, slot.generation);
   Run(s);
   return handle;
@@ -207,8 +249,7 @@ uint32_t Scheduler::Finish(uint32_t s) {
   Slot& slot = Slots()[s];
   const uint32_t waiter = slot.waiter;
   slot.frame.destroy();
-  ReleaseSlot(s);
-  orderDirty_ = true;
+  Release(s);
   if (waiter == kNoSlot) return kNoSlot;
   Slot& w = Slots()[waiter];
   if (!w.live || w.killed) return kNoSlot;
@@ -233,8 +274,7 @@ void Scheduler::Kill(uint32_t s) {
   }
   const uint32_t waiter = self.waiter;
   if (self.frame) self.frame.destroy();
-  ReleaseSlot(s);
-  orderDirty_ = true;
+  Release(s);
   if (waiter != kNoSlot && Slots()[waiter].live) {
     // Whoever waited for the stopped routine goes on with the next frame.
     Slot& w = Slots()[waiter];
@@ -253,10 +293,13 @@ void Scheduler::Stop(RoutineHandle handle) {
 }
 
 void Scheduler::StopAll(const Behaviour* owner) {
-  for (size_t i = 0; i < order_.size(); ++i) {
-    const uint32_t s = order_[i];
-    const Slot& slot = Slots()[s];
-    if (slot.live && !slot.killed && slot.owner == owner) Kill(s);
+  // Each kill leaves the owner's list (children with their parent); one that is running right
+  // now stays on it, marked, until it suspends. Start again from the head after every kill.
+  for (;;) {
+    uint32_t s = owner->firstRoutine_;
+    while (s != kNoSlot && Slots()[s].killed) s = Slots()[s].nextOfOwner;
+    if (s == kNoSlot) return;
+    Kill(s);
   }
 }
 
@@ -278,12 +321,12 @@ void Scheduler::BeginChild(RoutinePromise& parent, Routine::Handle child) {
   Slot& cs = Slots()[c];
   cs.frame = child;
   cs.scheduler = this;
-  cs.owner = Slots()[parent.slot].owner;
   cs.live = true;
   cs.waiter = parent.slot;
+  Link(c, Slots()[parent.slot].owner);
   child.promise().scheduler = this;
   child.promise().slot = c;
-  order_.push_back(c);
+  order_.push_back({c, cs.generation});
   Slot& ps = Slots()[parent.slot];
   ps.child = c;
   ps.pendingChild = c;
@@ -303,10 +346,11 @@ void Scheduler::RunWaiters(Ready ready) {
   // Routines started during the pass are appended and looked at too; each decides by its own
   // wait whether it is due in this pass.
   for (size_t i = 0; i < order_.size(); ++i) {
-    const uint32_t s = order_[i];
-    Slot& slot = Slots()[s];
-    if (!slot.live || slot.killed || slot.running) continue;
-    if (ready(slot.frame.promise())) Run(s);
+    const Entry e = order_[i];
+    if (!IsCurrent(e)) continue;
+    Slot& slot = Slots()[e.slot];
+    if (slot.killed || slot.running) continue;
+    if (ready(slot.frame.promise())) Run(e.slot);
   }
   Compact();
 }
@@ -345,51 +389,50 @@ void Scheduler::RunEndOfFrameWaiters() {
 
 void Scheduler::Compact() {
   if (!orderDirty_) return;
-  auto& slots = Slots();
   order_.erase(std::remove_if(order_.begin(), order_.end(),
-                              [&slots, this](uint32_t s) {
-                                return !slots[s].live || slots[s].scheduler != this;
-                              }),
+                              [this](const Entry& e) { return !IsCurrent(e); }),
                order_.end());
   orderDirty_ = false;
 }
 
 size_t Scheduler::runningCount() const {
   size_t n = 0;
-  for (uint32_t s : order_)
-    if (Slots()[s].live && Slots()[s].scheduler == this && !Slots()[s].killed) ++n;
+  for (const Entry& e : order_)
+    if (IsCurrent(e) && !Slots()[e.slot].killed) ++n;
   return n;
 }
 
 uint32_t Scheduler::Invoke(Behaviour* owner, Behaviour::DelayedCall fn, int64_t delayTicks,
                            int64_t rateTicks) {
   const uint32_t id = nextInvokeId_++;
+  if (owner) ++owner->pendingInvokes_;
   invocations_.push_back(Invocation{owner, std::move(fn),
                                     world_.time().timeTicks + std::max<int64_t>(0, delayTicks),
                                     std::max<int64_t>(0, rateTicks), id, true});
   return id;
 }
 
+void Scheduler::DropInvocation(Invocation& inv) {
+  if (!inv.live) return;
+  inv.live = false;
+  invocationsDirty_ = true;
+  if (inv.owner && inv.owner->pendingInvokes_ > 0) --inv.owner->pendingInvokes_;
+}
+
 void Scheduler::CancelInvokes(const Behaviour* owner) {
+  if (!owner || owner->pendingInvokes_ == 0) return;
   for (Invocation& inv : invocations_)
-    if (inv.owner == owner && inv.live) {
-      inv.live = false;
-      invocationsDirty_ = true;
-    }
+    if (inv.owner == owner) DropInvocation(inv);
 }
 
 void Scheduler::CancelInvoke(const Behaviour* owner, uint32_t id) {
+  if (!owner || owner->pendingInvokes_ == 0) return;
   for (Invocation& inv : invocations_)
-    if (inv.owner == owner && inv.id == id && inv.live) {
-      inv.live = false;
-      invocationsDirty_ = true;
-    }
+    if (inv.owner == owner && inv.id == id) DropInvocation(inv);
 }
 
 bool Scheduler::IsInvoking(const Behaviour* owner) const {
-  for (const Invocation& inv : invocations_)
-    if (inv.owner == owner && inv.live) return true;
-  return false;
+  return owner && owner->pendingInvokes_ > 0;
 }
 
 void Scheduler::RunDueInvokes() {
@@ -401,10 +444,7 @@ void Scheduler::RunDueInvokes() {
     Behaviour::DelayedCall fn = std::move(invocations_[i].fn);
     const uint32_t id = invocations_[i].id;
     const bool repeating = invocations_[i].rateTicks > 0;
-    if (!repeating) {
-      invocations_[i].live = false;
-      invocationsDirty_ = true;
-    }
+    if (!repeating) DropInvocation(invocations_[i]);
     fn();
     Invocation& inv = invocations_[i];
     if (repeating && inv.live && inv.id == id) {

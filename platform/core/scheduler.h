@@ -43,13 +43,6 @@ class Scheduler {
   size_t runningCount() const;
 
  private:
-  template <class Ready>
-  void RunWaiters(Ready ready);
-  void Run(uint32_t slot);
-  void Kill(uint32_t slot);
-  uint32_t Finish(uint32_t slot);
-  void Compact();
-
   struct Invocation {
     Behaviour* owner;
     Behaviour::DelayedCall fn;
@@ -59,8 +52,30 @@ class Scheduler {
     bool live;
   };
 
+  template <class Ready>
+  void RunWaiters(Ready ready);
+  void Run(uint32_t slot);
+  void Kill(uint32_t slot);
+  uint32_t Finish(uint32_t slot);
+  void Compact();
+  // The owner's list of routine slots.
+  void Link(uint32_t slot, Behaviour* owner);
+  void Unlink(uint32_t slot);
+  void Release(uint32_t slot);
+  void DropInvocation(Invocation& inv);
+
+
+  // One started routine in start order. A slot is reused as soon as its routine ends, so an
+  // entry names the slot's generation too: an entry whose generation has moved on is stale and
+  // is skipped, then dropped by the next compaction.
+  struct Entry {
+    uint32_t slot;
+    uint32_t generation;
+  };
+  bool IsCurrent(const Entry& e) const;
+
   World& world_;
-  std::vector<uint32_t> order_;  // live routine slots in start order
+  std::vector<Entry> order_;  // routines in start order
   bool orderDirty_ = false;
   uint64_t seq_ = 1;
   std::vector<Invocation> invocations_;

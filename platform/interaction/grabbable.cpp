@@ -28,11 +28,14 @@ void Grabbable::OnCreate() {
 void Grabbable::OnDisable() {
   Grabber* hand = grabbedBy();
   if (!hand) return;
-  if (sceneObject().destroyRequested() || hand->sceneObject().destroyRequested()) {
-    // Leaving the world (a scene change takes hand and object together): nothing to restore.
+  if (hand->sceneObject().destroyRequested()) {
+    // The hand leaves the world (a scene change takes hand and object together): nothing to
+    // restore.
     hand->Unlink();
     return;
   }
+  // Also when the object itself goes away: the grab ends as a release does, so a drive shows
+  // the hand again (or leaves that to the focus return).
   hand->GetRidOfGrabbable();
 }
 
@@ -66,7 +69,8 @@ void Grabbable::GrabEnd(Vector3 linearVelocity, Vector3 angularVelocity) {
   Grabber* hand = grabbedBy();
   carried_ = false;
   Transform& t = transform();
-  if (hand && t.parent() == &hand->transform()) t.SetParent(nullptr, true);
+  if (hand && t.parent() == &hand->transform() && !sceneObject().destroyRequested())
+    t.SetParent(nullptr, true);
   if (Rigidbody* rb = body()) {
     rb->setIsKinematic(grabbedKinematic);
     if (!grabbedKinematic) {

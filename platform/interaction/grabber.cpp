@@ -7,6 +7,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/vr/camera_rig.h"
 #include "platform/vr/vr_device.h"
 #include "platform/vr/vr_input.h"
 
@@ -52,15 +53,22 @@ void Grabber::OnEnable() {
   focusAcquiredId_ = device_->inputFocusAcquired.Subscribe([this] { FocusAcquired(); }, this);
   inputFocusThingLost = !device_->hasInputFocus();
   sampleCount_ = 0;
+  rig_ = GetComponentInParent<vr::CameraRig>();
+  if (vr::CameraRig* rig = rig_.get())
+    jumpedId_ = rig->jumped.Subscribe([this](const vr::RigJump& jump) { Jumped(jump); }, this);
 }
 
 void Grabber::OnDisable() {
   device_->inputFocusLost.Unsubscribe(focusLostId_);
   device_->inputFocusAcquired.Unsubscribe(focusAcquiredId_);
   focusLostId_ = focusAcquiredId_ = 0;
+  if (vr::CameraRig* rig = rig_.get()) rig->jumped.Unsubscribe(jumpedId_);
+  rig_.reset();
+  jumpedId_ = 0;
   gripDown_ = false;
-  if (Grabbable* g = held_.get()) {
-    if (sceneObject().destroyRequested() || g->sceneObject().destroyRequested())
+  if (held_) {
+    // A hand leaving the world has nothing to give back; otherwise the grab ends as a release.
+    if (sceneObject().destroyRequested())
       Unlink();
     else
       GetRidOfGrabbable();
@@ -284,6 +292,43 @@ void Grabber::Carry() {
   }
   t.SetPositionAndRotation(to, targetRotation);
   g->carriedPosition_ = to;
+}
+
+// ---- rig jumps --------------------------------------------------------------------------------
+
+void Grabber::Jumped(const vr::RigJump& jump) {
+  // The history as if the rig had always stood where it stands now: the jump drops out of the
+  // throw, the hand's own motion stays.
+  for (int i = 0; i < sampleCount_; ++i) {
+    Sample& s = samples_[static_cast<size_t>((sampleNext_ - 1 - i + kSampleCount) % kSampleCount)];
+    s.position = jump.Apply(s.position);
+    s.rotation = jump.Apply(s.rotation);
+  }
+  Grabbable* g = held_.get();
+  if (!g || !g->carried_) return;
+  // The object goes with the hand; the next carry sweeps only what the hand itself moves.
+  g->carriedPosition_ = jump.Apply(g->carriedPosition_);
+  Transform& t = g->transform();
+  if (t.parent() != &transform() && t.parent() != nullptr) return;
+  Rigidbody* rb = g->body();
+  if (rb && !rb->isKinematic()) {
+    rb->setVelocity(jump.rotation * rb->velocity());
+    rb->setAngularVelocity(jump.rotation * rb->angularVelocity());
+  }
+}
+
+// ---- the hand model while a drive holds the hand ----------------------------------------------
+
+void Grabber::HideHandModel() {
+  if (SceneObject* model = handModel.get()) model->SetActive(false);
+}
+
+void Grabber::RestoreHandModel() {
+  if (inputFocusThingLost) {
+    inputReset = true;
+    return;
+  }
+  if (SceneObject* model = handModel.get()) model->SetActive(true);
 }
 
 // ---- input focus ------------------------------------------------------------------------------

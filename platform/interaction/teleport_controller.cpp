@@ -357,11 +357,15 @@ bool TeleportController::DoTeleport() {
   const TeleportLanding landing{b, head.get(), destination_.point,
                                 indicator ? indicator->position() : destination_.point,
                                 destination_.landingRotation};
+  // The landing may turn and move the body in several writes: the rig's jump is the whole of it.
+  vr::CameraRig* rig = cameraRig.get();
+  const vr::CameraRig::SpacePose before = rig ? rig->spacePose() : vr::CameraRig::SpacePose{};
   TeleportLandingPolicy* policy = landingPolicy.get();
   if (policy && policy->isActiveAndEnabled())
     policy->Land(*this, landing);
   else
     DefaultLanding(landing);
+  if (rig && cameraRig.get() == rig) rig->ReportSpaceMove(before);
   return true;
 }
 

@@ -25,12 +25,29 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     bools_.push_back(b.second ? 1 : 0);
   if (!controller_->states().empty()) Enter(controller_->defaultState(), 0);
   anchorTicks_ = Now();
+  if (created_) BindClips();
+}
+
+void Animator::BindClips() {
+  bindings_.clear();
+  if (!controller_) return;
+  bindings_.resize(controller_->states().size());
+  for (size_t i = 0; i < bindings_.size(); ++i)
+    if (const auto& clip = controller_->states()[i].clip) bindings_[i].Bind(clip, sceneObject());
 }
 
 void Animator::Enter(int state, int64_t startTicks) {
   state_ = state;
   stateTicks_ = startTicks;
   endReported_ = false;
+  if (state >= 0 && static_cast<size_t>(state) < bindings_.size())
+    bindings_[static_cast<size_t>(state)].Rearm();
+}
+
+void Animator::ApplyCurrent() {
+  if (state_ < 0 || static_cast<size_t>(state_) >= bindings_.size()) return;
+  ClipBinding& b = bindings_[static_cast<size_t>(state_)];
+  if (b.bound()) b.Apply(b.clip()->ClipTicks(stateTicks_));
 }
 
 void Animator::Play(std::string_view stateName) {
@@ -134,9 +151,13 @@ void Animator::Advance(int64_t nowTicks) {
     if (atEnd && !s.loop && !endReported_) {
       endReported_ = true;
       const int ended = state_;
+      ApplyCurrent();  // the end pose, before the callback sees it
       if (onStateEnd) onStateEnd(*this, ended);
-      // The callback may have played another state.
-      if (state_ != ended || !controller_) return;
+      // The callback may have played another state: it is applied from its start.
+      if (state_ != ended || !controller_) {
+        ApplyCurrent();
+        return;
+      }
     }
     const AnimatorController::Transition* taken = nullptr;
     for (const auto& t : controller_->transitions()) {
@@ -146,16 +167,22 @@ void Animator::Advance(int64_t nowTicks) {
       taken = &t;
       break;
     }
-    if (!taken) return;
+    if (!taken) break;
+    // The state being left gets its pose at the time it is left (its end, for an end
+    // transition), so nothing is left half-way when a frame skips past its last key.
+    ApplyCurrent();
     // Leaving at the end keeps the time past the end, so a chain of states stays exact.
     const int64_t carry = taken->onStateEnd && !s.loop ? stateTicks_ - s.lengthTicks : 0;
     Enter(taken->to, carry);
   }
+  ApplyCurrent();
 }
 
 void Animator::OnCreate() {
   world().system<MediaSystem>().animators().Add(this);
   registered_ = true;
+  created_ = true;
+  BindClips();
 }
 
 void Animator::OnEnable() {

@@ -8,7 +8,14 @@ namespace rw {
 
 int AnimatorController::AddState(std::string name, double lengthSeconds, bool loop) {
   const double seconds = std::isfinite(lengthSeconds) && lengthSeconds > 0 ? lengthSeconds : 0;
-  states_.push_back(State{std::move(name), SecondsToTicks(seconds), loop});
+  states_.push_back(State{std::move(name), SecondsToTicks(seconds), loop, nullptr});
+  return static_cast<int>(states_.size()) - 1;
+}
+
+int AnimatorController::AddState(std::string name, std::shared_ptr<const AnimationClip> clip) {
+  const int64_t length = clip ? clip->lengthTicks() : 0;
+  const bool loop = clip && clip->wrap == ClipWrap::Loop;
+  states_.push_back(State{std::move(name), length, loop, std::move(clip)});
   return static_cast<int>(states_.size()) - 1;
 }
 
@@ -59,6 +66,16 @@ int AnimatorController::FindBool(std::string_view name) const {
   for (size_t i = 0; i < bools_.size(); ++i)
     if (bools_[i].first == name) return static_cast<int>(i);
   return -1;
+}
+
+std::shared_ptr<AnimatorController> OneShotController(std::string stateName,
+                                                      std::shared_ptr<const AnimationClip> clip) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("Idle", 0, true);
+  const std::string name = stateName;
+  c->AddState(std::move(stateName), std::move(clip));
+  c->AddTransition(name, "Idle", {}, /*onStateEnd=*/true);
+  return c;
 }
 
 }  // namespace rw

@@ -1,5 +1,6 @@
 #include "platform/media/material.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -30,6 +31,13 @@ std::shared_ptr<Texture> Texture::FromPixels(std::string name, int width, int he
 std::shared_ptr<Texture> Texture::ForVideo(std::string name, VideoPlayer* player) {
   auto t = std::make_shared<Texture>(std::move(name), Kind::VideoSurface);
   t->player_ = player;
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::ForCamera(std::string name, int width, int height) {
+  auto t = std::make_shared<Texture>(std::move(name), Kind::CameraTarget);
+  t->width_ = std::clamp(width, 1, kMaxCameraTargetSize);
+  t->height_ = std::clamp(height, 1, kMaxCameraTargetSize);
   return t;
 }
 

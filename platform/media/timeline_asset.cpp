@@ -86,7 +86,23 @@ void TimelineAsset::AddAudio(int track, double atSeconds, std::shared_ptr<AudioC
 void TimelineAsset::AddAnimation(int track, double atSeconds, std::string state) {
   Track* t = TrackOf(track, TimelineTrackKind::Animation);
   if (!t) return;
-  t->animations.push_back({Ticks(atSeconds), std::move(state)});
+  t->animations.push_back({Ticks(atSeconds), std::move(state), nullptr});
+  events_.push_back({Ticks(atSeconds), 2, TimelineTrackKind::Animation,
+                     static_cast<uint16_t>(track), static_cast<uint32_t>(t->animations.size() - 1),
+                     0, nextSeq_++});
+  eventsDirty_ = true;
+  ++revision_;
+}
+
+void TimelineAsset::AddAnimation(int track, double atSeconds,
+                                 std::shared_ptr<const AnimationClip> clip) {
+  Track* t = TrackOf(track, TimelineTrackKind::Animation);
+  if (!t) return;
+  if (!clip) {
+    LogError("Timeline animation item at ", atSeconds, " s has no clip; not added");
+    return;
+  }
+  t->animations.push_back({Ticks(atSeconds), {}, std::move(clip)});
   events_.push_back({Ticks(atSeconds), 2, TimelineTrackKind::Animation,
                      static_cast<uint16_t>(track), static_cast<uint32_t>(t->animations.size() - 1),
                      0, nextSeq_++});
@@ -140,7 +156,7 @@ int64_t TimelineAsset::durationTicks() const {
     for (const AudioItem& a : t.audio)
       d = std::max(d, a.atTicks + (a.clip ? a.clip->lengthTicks() : 0));
     for (const AnimationItem& a : t.animations)
-      d = std::max(d, a.atTicks);
+      d = std::max(d, a.atTicks + (a.clip ? a.clip->lengthTicks() : 0));
     for (const CallItem& c : t.calls)
       d = std::max(d, c.atTicks);
   }

@@ -27,6 +27,62 @@ void TimelinePlayer::SyncItemState() {
   slots_.assign(asset_ ? asset_->slotCount() : 0, kIdle);
   durationTicks_ = asset_ ? asset_->durationTicks() : 0;
   cursor_ = 0;
+  // Clip items resolve their tracks' objects now, at set-up, so playing them finds them by
+  // reference.
+  clipBindings_.clear();
+  firstClipBinding_.clear();
+  playingClip_.clear();
+  if (!asset_) return;
+  uint32_t count = 0;
+  for (const TimelineAsset::Track& t : asset_->tracks()) {
+    firstClipBinding_.push_back(count);
+    count += static_cast<uint32_t>(t.animations.size());
+  }
+  clipBindings_.resize(count);
+  playingClip_.assign(asset_->tracks().size(), -1);
+  for (size_t ti = 0; ti < asset_->tracks().size(); ++ti) {
+    const TimelineAsset::Track& t = asset_->tracks()[ti];
+    Animator* animator = t.animator.get();
+    if (!animator) continue;
+    for (size_t i = 0; i < t.animations.size(); ++i)
+      if (t.animations[i].clip)
+        clipBindings_[firstClipBinding_[ti] + i].Bind(t.animations[i].clip,
+                                                      animator->sceneObject());
+  }
+}
+
+void TimelinePlayer::StartClip(const TimelineAsset::Event& e) {
+  const TimelineAsset::Track& track = asset_->tracks()[e.track];
+  // The clip the track was playing is finished at this moment (its end, if it had passed it).
+  ApplyClips(e.ticks);
+  playingClip_[e.track] = -1;
+  const auto& item = track.animations[e.item];
+  if (!item.clip) return;
+  ClipBinding& b = clipBindings_[firstClipBinding_[e.track] + e.item];
+  if (!b.bound()) {
+    Animator* animator = track.animator.get();
+    if (!animator) return;
+    b.Bind(item.clip, animator->sceneObject());  // its animator was not there at set-up
+  }
+  b.Rearm();
+  playingClip_[e.track] = static_cast<int32_t>(firstClipBinding_[e.track] + e.item);
+}
+
+void TimelinePlayer::ApplyClips(int64_t timelineTicks) {
+  if (!asset_) return;
+  for (size_t ti = 0; ti < playingClip_.size(); ++ti) {
+    const int32_t playing = playingClip_[ti];
+    if (playing < 0) continue;
+    const auto& item =
+        asset_->tracks()[ti].animations[static_cast<size_t>(playing) - firstClipBinding_[ti]];
+    clipBindings_[static_cast<size_t>(playing)].Apply(
+        item.clip->ClipTicks(timelineTicks - item.atTicks));
+  }
+}
+
+void TimelinePlayer::EndClips() {
+  for (int32_t& p : playingClip_)
+    p = -1;
 }
 
 double TimelinePlayer::time() const {
@@ -76,6 +132,7 @@ void TimelinePlayer::Stop() {
   state_ = TimelineState::Stopped;
   timeTicks_ = 0;
   cursor_ = 0;
+  EndClips();
   StopOwnSounds();
   ReleaseActivations();
   if (onStopped) onStopped(*this);
@@ -92,6 +149,7 @@ void TimelinePlayer::Advance(int64_t nowTicks) {
   running_ = true;
   RunTo(target);
   running_ = false;
+  if (state_ != TimelineState::Stopped) ApplyClips(timeTicks_);
 }
 
 void TimelinePlayer::RunTo(int64_t target) {
@@ -108,6 +166,8 @@ void TimelinePlayer::RunTo(int64_t target) {
     }
     timeTicks_ = target;
     if (target < durationTicks_) return;
+    // Clips still playing reach the end of the timeline before it stops or starts again.
+    ApplyClips(durationTicks_);
     switch (wrapMode) {
       case TimelineWrap::Hold:
         timeTicks_ = durationTicks_;
@@ -117,6 +177,7 @@ void TimelinePlayer::RunTo(int64_t target) {
         return;
       case TimelineWrap::Loop:
         if (durationTicks_ <= 0) return;
+        EndClips();
         ReleaseActivations();
         target -= durationTicks_;
         cursor_ = 0;
@@ -148,6 +209,8 @@ void TimelinePlayer::Fire(const TimelineAsset::Event& e) {
       }
       break;
     case TimelineTrackKind::Animation:
+      StartClip(e);
+      if (track.animations[e.item].clip) break;
       if (Animator* a = track.animator.get()) a->Play(track.animations[e.item].state);
       break;
     case TimelineTrackKind::Call:

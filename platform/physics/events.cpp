@@ -28,10 +28,9 @@ template <class Fn>
 void DeliverTo(SceneObject& object, Fn&& fn) {
   if (object.destroyRequested()) return;
   // Hooks may add components: those joined too late for this event.
-  const auto& list = object.components();
+  const auto& list = object.behaviours();
   const size_t n = list.size();
-  for (size_t i = 0; i < n && i < list.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(list[i])) fn(*b);
+  for (size_t i = 0; i < n && i < list.size(); ++i) fn(*list[i]);
 }
 
 }  // namespace
@@ -75,6 +74,11 @@ void Scene::CollectPairs() {
       ColliderRec* c0 = ColliderAt(o0, pt.m_index0);
       ColliderRec* c1 = ColliderAt(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1 || c0->dead || c1->dead) continue;
+      // Two colliders that cannot move, neither with a behaviour to hear of it: their pair can
+      // never be observed, so it is not tracked (a static trigger resting in the floor).
+      if (!c0->body && !c1->body && c0->comp->sceneObject().behaviours().empty() &&
+          c1->comp->sceneObject().behaviours().empty())
+        break;
       const bool trigger = c0->trigger || c1->trigger;
       const float distance = pt.getDistance();
       if (trigger ? distance >= 0 : distance > kContactOffset) continue;

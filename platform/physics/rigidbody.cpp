@@ -1,8 +1,11 @@
 #include "platform/physics/rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 #include "access.h"
+#include "platform/core/log.h"
 
 namespace rw {
 
@@ -26,6 +29,20 @@ btVector3 FreeAxes(RigidbodyConstraints c, bool rotation) {
 
 Rigidbody::~Rigidbody() = default;
 
+bool Rigidbody::Accepts(const char* what, int kind, std::initializer_list<float> values) {
+  bool finite = true;
+  for (float v : values)
+    finite = finite && std::isfinite(v);
+  if (finite) return true;
+  const uint32_t bit = 1u << kind;
+  if (!(refusalsLogged_ & bit)) {
+    refusalsLogged_ |= bit;
+    LogError("Rigidbody on ", sceneObject().path(), ": ", what,
+             " is not a finite number; refused, the body stays as it was");
+  }
+  return false;
+}
+
 void Rigidbody::OnEnable() {
   SceneOf(world()).AddBody(*this);
 }
@@ -45,16 +62,19 @@ BodyRec* Rigidbody::Built() const {
 // ---- settings -------------------------------------------------------------------------------
 
 void Rigidbody::setMass(float kg) {
+  if (!Accepts("mass", kMass, {kg})) return;
   mass_ = std::max(kg, 1e-6f);
   if (rec_) FindScene(world())->BodyStructureChanged(*this);
 }
 
 void Rigidbody::setDrag(float drag) {
+  if (!Accepts("drag", kDrag, {drag})) return;
   drag_ = std::max(drag, 0.0f);
   if (rec_) FindScene(world())->BodySettingsChanged(*this);
 }
 
 void Rigidbody::setAngularDrag(float drag) {
+  if (!Accepts("angular drag", kDrag, {drag})) return;
   angularDrag_ = std::max(drag, 0.0f);
   if (rec_) FindScene(world())->BodySettingsChanged(*this);
 }
@@ -98,6 +118,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::setVelocity(Vector3 v) {
+  if (!Accepts("velocity", kVelocity, {v.x, v.y, v.z})) return;
   velocity_ = v;
   if (isKinematic_ || !rec_ || !rec_->built) return;
   rec_->body->setLinearVelocity(ToBt(v) * FreeAxes(constraints_, false));
@@ -110,6 +131,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(Vector3 w) {
+  if (!Accepts("angular velocity", kAngularVelocity, {w.x, w.y, w.z})) return;
   angularVelocity_ = w;
   if (isKinematic_ || !rec_ || !rec_->built) return;
   rec_->body->setAngularVelocity(ToBt(w) * FreeAxes(constraints_, true));
@@ -126,12 +148,14 @@ Vector3 Rigidbody::position() const {
   return transform().position();
 }
 void Rigidbody::setPosition(Vector3 p) {
+  if (!Accepts("position", kPosition, {p.x, p.y, p.z})) return;
   transform().setPosition(p);
 }
 Quaternion Rigidbody::rotation() const {
   return transform().rotation();
 }
 void Rigidbody::setRotation(Quaternion q) {
+  if (!Accepts("rotation", kRotation, {q.x, q.y, q.z, q.w})) return;
   transform().setRotation(q);
 }
 
@@ -142,6 +166,7 @@ Vector3 Rigidbody::centerOfMass() const {
 }
 
 void Rigidbody::setCenterOfMass(Vector3 local) {
+  if (!Accepts("centre of mass", kCenterOfMass, {local.x, local.y, local.z})) return;
   centerOfMass_ = local;
   customCenterOfMass_ = true;
   if (rec_) FindScene(world())->BodyStructureChanged(*this);
@@ -160,6 +185,7 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 // ---- forces ---------------------------------------------------------------------------------
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+  if (!Accepts("force", kForce, {force.x, force.y, force.z})) return;
   if (isKinematic_) return;
   BodyRec* b = Built();
   if (!b) return;
@@ -187,6 +213,9 @@ void Rigidbody::AddRelativeForce(Vector3 localForce, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPosition, ForceMode mode) {
+  if (!Accepts("force at a position", kForce,
+               {force.x, force.y, force.z, worldPosition.x, worldPosition.y, worldPosition.z}))
+    return;
   if (isKinematic_) return;
   BodyRec* b = Built();
   if (!b) return;
@@ -209,6 +238,7 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPosition, ForceMo
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+  if (!Accepts("torque", kTorque, {torque.x, torque.y, torque.z})) return;
   if (isKinematic_) return;
   BodyRec* b = Built();
   if (!b) return;
@@ -243,6 +273,9 @@ void Rigidbody::AddRelativeTorque(Vector3 localTorque, ForceMode mode) {
 
 void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius,
                                   float upwardsModifier, ForceMode mode) {
+  if (!Accepts("explosion", kExplosion,
+               {force, position.x, position.y, position.z, radius, upwardsModifier}))
+    return;
   if (isKinematic_ || !rec_) return;
   const Vector3 center = worldCenterOfMass();
   const float distance = Vector3::Distance(center, position);
@@ -259,6 +292,7 @@ void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius,
 // ---- kinematic moves, sleeping, sweeps ------------------------------------------------------
 
 void Rigidbody::MovePosition(Vector3 target) {
+  if (!Accepts("move to position", kMovePosition, {target.x, target.y, target.z})) return;
   if (!rec_) {
     transform().setPosition(target);
     return;
@@ -268,6 +302,7 @@ void Rigidbody::MovePosition(Vector3 target) {
 }
 
 void Rigidbody::MoveRotation(Quaternion target) {
+  if (!Accepts("move to rotation", kMoveRotation, {target.x, target.y, target.z, target.w})) return;
   if (!rec_) {
     transform().setRotation(target);
     return;

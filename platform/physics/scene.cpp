@@ -395,11 +395,13 @@ void Scene::SyncCollider(ColliderRec& rec) {
             ObjectPose(rec.body->comp->transform()).inverseTimes(ColliderWorldPose(c));
         const bool same = (rel.getOrigin() - rec.objPose.getOrigin()).length2() < 1e-12f &&
                           rel.getRotation().dot(rec.objPose.getRotation()) > 1 - 1e-7f;
-        if (!same) rec.body->needsRebuild = true;
+        if (!same && !MoveChildInPlace(rec, rel)) rec.body->needsRebuild = true;
       }
     }
   }
   if (rec.shapeDirty) {
+    // What rests on the old size wakes, so it can fall when the shape shrinks away from it.
+    if (!rec.body && rec.objectInWorld && !rec.trigger) WakeAround(*rec.object);
     if (ResizeInPlace(rec)) {
       // Same shape object: its pairs stay, only its bounds move.
       if (rec.body) {
@@ -437,11 +439,38 @@ void Scene::SyncCollider(ColliderRec& rec) {
   rec.stamp = t.poseStamp();
 }
 
+bool Scene::MoveChildInPlace(ColliderRec& rec, const btTransform& relativeToObject) {
+  BodyRec& b = *rec.body;
+  if (!b.built || b.needsRebuild || !b.comp->isKinematic_) return false;
+  const btTransform toCom(btMatrix3x3::getIdentity(), -b.com);
+  if (rec.trigger) {
+    // Triggers on a body take their pose from it every step.
+    rec.objPose = relativeToObject;
+    rec.localToBody = toCom * relativeToObject;
+    return true;
+  }
+  if (!b.compound) return false;
+  const auto it = std::find(b.shapes.begin(), b.shapes.end(), &rec);
+  if (it == b.shapes.end()) return false;
+  const int index = static_cast<int>(it - b.shapes.begin());
+  if (index >= b.compound->getNumChildShapes()) return false;
+  rec.objPose = relativeToObject;
+  rec.localToBody = toCom * relativeToObject;
+  b.compound->updateChildTransform(index, rec.localToBody, true);
+  if (b.inWorld) dynamics_->updateSingleAabb(b.body.get());
+  WakeBody(b);
+  return true;
+}
+
 void Scene::Attach(ColliderRec& rec) {
   BodyRec* target = FindBodyFor(*rec.comp);
+  const bool wasOnBody = rec.body != nullptr;
   Detach(rec);
-  if (!rec.shape || rec.shapeDirty) BuildShape(rec);
+  // The shape is made for where it goes: a moving body's meshes are hulls and its boxes carry
+  // polyhedral features; a static one's need neither.
   rec.body = target;
+  if (rec.shape && wasOnBody != (target != nullptr)) rec.shapeDirty = true;
+  if (!rec.shape || rec.shapeDirty) BuildShape(rec);
   rec.layer = rec.comp->sceneObject().layer() & 31;
   if (target) {
     (rec.trigger ? target->triggers : target->shapes).push_back(&rec);
@@ -539,6 +568,21 @@ void Scene::PlaceStatic(ColliderRec& rec) {
 void Scene::SyncBody(BodyRec& b) {
   Transform& t = b.comp->transform();
   const int layer = b.comp->sceneObject().layer() & 31;
+  if (b.stamp != t.poseStamp()) {
+    // A pose that is not a number would poison the whole simulation: the object goes back to
+    // where its body is (or, before its first build, to its parent's origin).
+    const Vector3 p = t.position();
+    const Quaternion q = t.rotation();
+    if (!b.comp->Accepts("pose written to its transform", Rigidbody::kTransformPose,
+                         {p.x, p.y, p.z, q.x, q.y, q.z, q.w})) {
+      if (b.built && b.body) {
+        WriteBack(b);
+      } else {
+        t.setLocalPosition(Vector3::zero());
+        t.setLocalRotation(Quaternion::identity());
+      }
+    }
+  }
   if (b.needsRebuild) {
     RebuildBody(b);
   } else if (b.stamp != t.poseStamp()) {

@@ -122,6 +122,11 @@ class Scene {
   // Spheres and capsules change size without a new shape (a body capsule that follows the
   // head's height changes every step). False when the shape must be built anew.
   bool ResizeInPlace(ColliderRec& rec);
+  // A collider on a kinematic body moved relative to it (the rig's body capsule following the
+  // head): the compound's child or the trigger is moved where it is, without rebuilding the
+  // body. False where only a rebuild will do (dynamic bodies, whose mass properties follow
+  // their colliders, and single-shape bodies without a compound).
+  bool MoveChildInPlace(ColliderRec& rec, const btTransform& relativeToObject);
   void RebuildBody(BodyRec& b);
   void ApplySettings(BodyRec& b);
   void Teleport(BodyRec& b);

@@ -29,7 +29,12 @@ void Scene::BuildShape(ColliderRec& rec) {
       const Vector3 half = BoxHalfExtents(static_cast<const BoxCollider&>(c), scale);
       auto box = std::make_unique<btBoxShape>(ToBt(half));
       box->setMargin(std::min(kBoxMargin, 0.25f * std::min({half.x, half.y, half.z})));
-      box->initializePolyhedralFeatures();  // for separating-axis contacts with triangles
+      // Polyhedral features give separating-axis contacts against triangles and hulls, which a
+      // moving solid box needs to rest steadily on a mesh. They cost most of a box's making, and
+      // nothing else reads them: triggers only ask for overlaps, and a static box meets moving
+      // boxes, spheres and capsules through dedicated box routines.
+      if (rec.body && !c.isTrigger()) box->initializePolyhedralFeatures();
+      rec.baseDims = ToBt(half);
       shape = std::move(box);
       break;
     }
@@ -128,6 +133,18 @@ bool Scene::ResizeInPlace(ColliderRec& rec) {
     btVector3 scaling(across, across, across);
     scaling[axis] = halfCylinder / rec.baseDims.y();
     shape.setLocalScaling(scaling);
+  } else if (c.shape() == ColliderShape::Box && rec.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    auto& box = static_cast<btBoxShape&>(*rec.shape);
+    // Boxes with polyhedral features keep them in the dimensions they were built with: those
+    // are rebuilt. So are boxes grown or shrunk past what their margin was chosen for.
+    if (box.getConvexPolyhedron()) return false;
+    const Vector3 half = BoxHalfExtents(static_cast<const BoxCollider&>(c), scale);
+    const float smallest = std::min({half.x, half.y, half.z});
+    if (!(smallest > 4 * box.getMargin()) || rec.baseDims.x() <= 0 || rec.baseDims.y() <= 0 ||
+        rec.baseDims.z() <= 0)
+      return false;
+    box.setLocalScaling(btVector3(half.x / rec.baseDims.x(), half.y / rec.baseDims.y(),
+                                  half.z / rec.baseDims.z()));
   } else {
     return false;
   }

@@ -41,6 +41,22 @@ void CameraRig::EnsureAnchors() {
   if (!rightHandAnchor) rightHandAnchor = Child(w, space, kRightHand);
 }
 
+CameraRig::SpacePose CameraRig::spacePose() const {
+  const Transform* space = trackingSpace.get();
+  if (!space) return {};
+  return {space->position(), space->rotation()};
+}
+
+void CameraRig::ReportSpaceMove(const SpacePose& before) {
+  const SpacePose after = spacePose();
+  const Quaternion& a = after.rotation;
+  const Quaternion& b = before.rotation;
+  if (after.position.ExactlyEquals(before.position) && a.x == b.x && a.y == b.y && a.z == b.z &&
+      a.w == b.w)
+    return;
+  ReportJump(RigJump::Between(before.position, before.rotation, after.position, after.rotation));
+}
+
 void CameraRig::OnCreate() {
   EnsureAnchors();
 }

@@ -65,6 +65,7 @@ void VrDevice::Input(World&) {
 
 void VrDevice::ApplyRecenter() {
   bool happened = false;
+  RigJump jump;
   if (frame_.runtimeRecenterCount != lastRuntimeRecenter_) {
     // The runtime moved its own origin; poses already reflect it, so an offset of ours would
     // now shift them a second time.
@@ -73,19 +74,35 @@ void VrDevice::ApplyRecenter() {
     offsetPosition_ = Vector3::zero();
     offsetRotation_ = Quaternion::identity();
     happened = !first;  // the first frame only states where the backend's count stands
+    // The runtime does not say how far it moved its origin: the head, which barely moves in a
+    // frame, tells (its turn about the vertical and its shift).
+    if (happened && headTracked_ && frame_.headTracked) {
+      const Pose now = Sanitized(frame_.head);
+      const Quaternion turn =
+          Quaternion::AngleAxis(Yaw(now.rotation) - Yaw(head_.rotation), Vector3::up());
+      jump = {turn, now.position - turn * head_.position};
+    }
   }
   if (recenterRequested_) {
     recenterRequested_ = false;
+    const Vector3 oldPosition = offsetPosition_;
+    const Quaternion oldRotation = offsetRotation_;
     const Pose raw = Sanitized(frame_.head);
     offsetRotation_ = Quaternion::AngleAxis(-Yaw(raw.rotation), Vector3::up());
     offsetPosition_ = raw.position;
     // A floor-level origin stays on the floor; an eye-level one moves to the eyes.
     if (origin_ == TrackingOrigin::FloorLevel) offsetPosition_.y = 0;
     happened = true;
+    // p_new = R_new * (R_old^-1 * p_old + P_old - P_new)
+    const RigJump remap{(offsetRotation_ * Quaternion::Inverse(oldRotation)).normalized(),
+                        offsetRotation_ * (oldPosition - offsetPosition_)};
+    jump = remap.After(jump);
   }
   if (happened) {
     ++recenterCount_;
     pendingRecenterNotice_ = true;
+    recenterJump_ = jump;
+    recenterJumpPending_ = true;
   }
 }
 
@@ -153,8 +170,16 @@ void VrDevice::UpdateRigs() {
     if (headTracked_) WriteLocal(rig->centerEyeAnchor.get(), head_);
     if (handTracked_[0]) WriteLocal(rig->leftHandAnchor.get(), hands_[0]);
     if (handTracked_[1]) WriteLocal(rig->rightHandAnchor.get(), hands_[1]);
+    if (recenterJumpPending_) {
+      // The recentre moved the anchors within the tracking space: in world space that is the
+      // space's pose around the remap.
+      const CameraRig::SpacePose s = rig->spacePose();
+      const RigJump space{s.rotation, s.position};
+      rig->ReportJump(space.After(recenterJump_).After(space.Inverse()));
+    }
     rig->anchorsUpdated.Raise(*rig);
   }
+  recenterJumpPending_ = false;
   --updatingRigs_;
   if (updatingRigs_ == 0 && rigsNeedCompact_) {
     rigs_.erase(std::remove(rigs_.begin(), rigs_.end(), nullptr), rigs_.end());

@@ -5,6 +5,7 @@
 
 #include "hands/activate_point.h"
 #include "hands/add_pointer_colldier.h"
+#include "hands/rig_names.h"
 #include "hands/which_hand.h"
 #include "platform/interaction/hand_pose.h"
 #include "platform/media/visuals.h"
@@ -85,7 +86,7 @@ void BuildGlove(rw::SceneObject& root, rw::vr::Hand hand) {
 
 void BuildPointer(rw::SceneObject& root) {
   rw::World& w = root.world();
-  root.setTag("Finger");
+  root.setTag(rig_names::kFingerTag);
   rw::CapsuleCollider* capsule = root.AddComponent<rw::CapsuleCollider>();
   capsule->setIsTrigger(true);
   capsule->setDirection(0);  // along the fingertip bone

@@ -11,6 +11,11 @@
 //       "TrackingSpace"
 //         "CenterEyeAnchor"              the headset camera; ScreenFader; kinematic Rigidbody
 //                                        with a solid sphere (the head the smooth mover sweeps)
+//           "HeadCollider"               trigger sphere r 0.11; CollideWithStuffOculus (hats,
+//                                        "HeadFade" blackout, the toy headset)
+//             "HatPlacement"             where a worn hat sits; "HatPlacement2" the helmet
+//             "HelmetLamp"               spot Light, on while the hockey helmet is worn
+//             "CyberWorldLoader"         MySceneLoader, sceneAfter "CyberWorld"
 //         "BodyCollider"                 tag "ThePlayer"; trigger capsule; OculusBodyCollider
 //         "LeftHandAnchor"
 //           "CustomHandLeft"             Grabber, OculusHaptic (LTouch), kinematic Rigidbody
@@ -37,6 +42,7 @@
 // "PointerCollider". Its gate reads "finger_index_0_r", whose local rotation's Z component is
 // positive while the finger points (HandPose curls it with the index trigger).
 
+#include "hands/rig_names.h"
 #include "platform/core/world.h"
 #include "platform/vr/controls.h"
 
@@ -55,6 +61,7 @@ class LocomotionController;
 class LocomotionSetup;
 class MovePlayerOculus;
 class MoveCapsule;
+class CollideWithStuffOculus;
 class OculusBodyCollider;
 class OculusHaptic;
 class SimpleCapsuleWithStickMovement;
@@ -67,7 +74,7 @@ class TeleportController;
 namespace scenes {
 
 inline constexpr const char* kPlayerRigPrefab = "PlayerRig";
-inline constexpr const char* kPointerPrefab = "PointerCollider";
+inline constexpr const char* kPointerPrefab = rig_names::kPointerTemplate;
 inline constexpr const char* kLeftGlovePrefab = "vr_glove_left_model_slim";
 inline constexpr const char* kRightGlovePrefab = "vr_glove_right_model_slim";
 // Height of the body's origin above the floor: half the 2 m body capsule.
@@ -96,6 +103,7 @@ struct PlayerRig {
   rw::Ref<rw::Transform> trackingSpace;
   rw::Ref<rw::SceneObject> centerEye;  // "CenterEyeAnchor"
   rw::Ref<rw::ScreenFader> fader;
+  rw::Ref<CollideWithStuffOculus> headVolume;  // on "HeadCollider"
   rw::Ref<rw::SceneObject> body;  // "BodyCollider"
   rw::Ref<OculusBodyCollider> bodyCollider;
   rw::Ref<rw::CapsuleCollider> bodyCapsule;

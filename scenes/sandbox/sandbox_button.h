@@ -18,7 +18,4 @@ class SandboxButton : public rw::Behaviour {
   int presses = 0;
 
   void OnTriggerEnter(rw::Collider& other) override;
-
- private:
-  rw::Routine Rearm();
 };

@@ -18,6 +18,7 @@
 #include "platform/physics/rigidbody.h"
 #include "scenes/common/blocks.h"
 #include "scenes/prefabs/player_rig.h"
+#include "scenes/prefabs/smart_phone.h"
 #include "scenes/sandbox/doorway.h"
 #include "scenes/sandbox/lamp_dimmer.h"
 #include "scenes/sandbox/sandbox_button.h"
@@ -93,7 +94,14 @@ void BuildSandbox(rw::World& w, bool scriptedVisit) {
   // make a second one.
   if (!w.FindFirstOfKind<GamePauser>(true))
     w.CreateObject("GamePauser")->AddComponent<GamePauser>();
-  AddRig(w);
+  PlayerRig rig = AddRig(w);
+  // The phone floats within reach, left of the table. Until the title scene exists its main-menu
+  // item comes back here.
+  PhoneSetup phone;
+  phone.mainMenuScene =
+      w.HasScene(scene_names::kStartScreenFull) ? scene_names::kStartScreenFull : kSandboxScene;
+  phone.musicPlaying = false;
+  PlacePhone(w, rig, phone);
   BuildRoom(w, kSandboxFloorColor, Color(0.85f, 0.8f, 0.7f), kSandboxAnnexScene);
 
   // A table in front of the player with things to try.
@@ -195,7 +203,8 @@ void BuildSandbox(rw::World& w, bool scriptedVisit) {
   AddSign(w,
           "SANDBOX\nPress the red button with a fingertip.\nGrab the ball, the crate, the tape; "
           "open the cupboard.\n"
-          "Teleport with the stick, walk through the door.",
+          "Teleport with the stick, walk through the door.\n"
+          "The phone floats on your left: grab it, press POWER.",
           {-2.3f, 1.7f, 3.93f}, 0);
 
   if (scriptedVisit) w.CreateObject("SandboxTour")->AddComponent<SandboxTour>();
@@ -214,6 +223,7 @@ void BuildAnnex(rw::World& w) {
 
 void RegisterSandboxScenes(rw::World& world, bool scriptedVisit) {
   RegisterPlayerRigPrefabs(world);
+  RegisterPhonePrefabs(world);
   world.RegisterScene(kSandboxScene,
                       [scriptedVisit](rw::World& w) { BuildSandbox(w, scriptedVisit); });
   world.RegisterScene(kSandboxAnnexScene, BuildAnnex);

@@ -1,19 +1,17 @@
 // The small presentation behaviours of the game core: the sprite fade's law, the cabinet that
-// dissolves, the decorations of a finished story, the controller poster and the CRT effect.
+// dissolves, the decorations of a finished story and the controller poster.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "core/crt.h"
 #include "core/hint_system.h"
 #include "core/machine_fader.h"
 #include "core/painting_manager.h"
 #include "core/poster_swapper.h"
 #include "core/sprite_fade.h"
 #include "platform/media/achievements.h"
-#include "platform/media/media_system.h"
 #include "platform/media/visuals.h"
 #include "tests/support/test_world.h"
 
@@ -171,65 +169,6 @@ TEST_F(Presentation, ThePosterShowsTheHeadsetsOwnControllersOnceItKnowsThem) {
   poster->material = generic;  // it swaps once only
   Frames(2);
   EXPECT_EQ(poster->material, generic);
-}
-
-// A drawing backend that records what the effect asks of it.
-class RecordingBackend : public rw::ImageEffectBackend {
- public:
-  bool SupportsImageEffects() const override { return true; }
-  void Blit(const rw::RenderImage&, rw::RenderImage&, const rw::Material* material) override {
-    materials.push_back(material);
-  }
-  std::vector<const rw::Material*> materials;
-};
-
-TEST_F(Presentation, TheCrtEffectDrawsThroughItsShaderWithItsParameters) {
-  RecordingBackend backend;
-  CRT* crt = nullptr;
-  Scene([&](rw::World& w) {
-    w.system<rw::MediaSystem>().setImageEffectBackend(&backend);
-    crt = w.CreateObject("TvCamera")->AddComponent<CRT>();
-  });
-  Frames(1);
-  ASSERT_TRUE(crt->enabled());
-  rw::RenderImage source{64, 64, 1}, destination{64, 64, 2};
-  crt->OnRenderImage(source, destination);  // no shader: a plain copy
-  ASSERT_EQ(backend.materials.size(), 1u);
-  EXPECT_EQ(backend.materials[0], nullptr);
-  EXPECT_EQ(crt->curMaterial, nullptr);
-
-  crt->curShader = "CRT";
-  crt->Gamma = 1.4f;
-  crt->rgb2 = rw::Color(0.5f, 0.25f, 1);
-  crt->scanSize = CRTScanLinesSizes::S256;
-  crt->OnRenderImage(source, destination);
-  ASSERT_EQ(backend.materials.size(), 2u);
-  const rw::Material* m = backend.materials[1];
-  ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->shader(), "CRT");
-  EXPECT_FLOAT_EQ(m->GetFloat("_Distortion"), 0.1f);
-  EXPECT_FLOAT_EQ(m->GetFloat("_Gamma"), 1.4f);
-  EXPECT_FLOAT_EQ(m->GetFloat("_curvatureSet1"), 0.5f);
-  EXPECT_FLOAT_EQ(m->GetFloat("_curvatureSet2"), 1);
-  EXPECT_FLOAT_EQ(m->GetFloat("_YExtra"), 0.5f);
-  EXPECT_FLOAT_EQ(m->GetFloat("_rgb1R"), 1);
-  EXPECT_FLOAT_EQ(m->GetFloat("_rgb2G"), 0.25f);
-  EXPECT_FLOAT_EQ(m->GetFloat("_dotWeight"), 1);
-  EXPECT_FLOAT_EQ(m->GetVector("_TextureSize").x, 256);
-  EXPECT_FLOAT_EQ(m->GetVector("_TextureSize").y, 256);
-  // The material is made once and kept while enabled; switching off drops it.
-  crt->OnRenderImage(source, destination);
-  EXPECT_EQ(backend.materials[2], m);
-  crt->setEnabled(false);
-  EXPECT_EQ(crt->curMaterial, nullptr);
-  world().system<rw::MediaSystem>().setImageEffectBackend(nullptr);
-}
-
-TEST_F(Presentation, WithoutImageEffectsTheCrtSwitchesItselfOff) {
-  CRT* crt = nullptr;
-  Scene([&](rw::World& w) { crt = w.CreateObject("TvCamera")->AddComponent<CRT>(); });
-  Frames(1);
-  EXPECT_FALSE(crt->enabled());
 }
 
 }  // namespace

@@ -60,6 +60,62 @@ TEST_F(CircularDriveTest, DoorAtALimitWaitsForTheHandToComeBackInside) {
   EXPECT_LT(door->outAngle, 45);
 }
 
+struct PullRow {
+  double hz;
+  float degreesPerSecond;
+};
+
+TEST_F(CircularDriveTest, ASteadyPullOpensAClosedDoorAtAnyHandSpeed) {
+  const PullRow rows[] = {{72, 30}, {72, 90}, {72, 180}, {90, 30}, {90, 90}, {90, 180}};
+  for (const PullRow& row : rows) {
+    SCOPED_TRACE(std::to_string(row.degreesPerSecond) + " deg/s at " + std::to_string(row.hz));
+    UseFrameRate(row.hz);
+    // Closed at its lower limit; first pushed a little further shut, then pulled open.
+    OculusCircularDrive* door = Door(true, 0, 90);
+    GrabDoor(*door);
+    const float perFrame = row.degreesPerSecond / static_cast<float>(row.hz);
+    SwingTo(-5, perFrame);
+    EXPECT_FLOAT_EQ(door->outAngle, 0);
+    SwingTo(60, perFrame);
+    EXPECT_NEAR(door->outAngle, 60, perFrame + 0.05f);
+    SwingTo(100, perFrame);  // on past the upper limit and back
+    EXPECT_FLOAT_EQ(door->outAngle, 90);
+    SwingTo(40, perFrame);
+    EXPECT_NEAR(door->outAngle, 40, perFrame + 0.05f);
+    player->ReleaseRight();
+    world().Destroy(&door->sceneObject());
+    player->Frames(1);
+  }
+}
+
+TEST_F(CircularDriveTest, AHandPassingThePivotNeverTakesADoorThroughOrAcrossItsLimit) {
+  // The hand goes straight through the hinge (or just past it on the shut side) to the far side
+  // and back: a door at its lower limit stays there instead of jumping open to its upper one.
+  for (float side : {0.0f, 0.01f}) {
+    SCOPED_TRACE(side);
+    OculusCircularDrive* door = Door(true, 0, 90);
+    GrabDoor(*door);
+    const Vector3 from = player->HandPosition(Hand::Right);
+    const Vector3 to = kPivot - (from - kPivot);
+    auto along = [&](int i) {
+      return Vector3::Lerp(from, to, i / 30.0f) + Vector3{0, 0, i > 0 && i < 30 ? side : 0};
+    };
+    for (int i = 1; i <= 30; ++i) {
+      player->MoveHand(Hand::Right, along(i));
+      player->Frames(1);
+      EXPECT_LT(door->outAngle, 1) << "step " << i;
+    }
+    for (int i = 29; i >= 0; --i) {
+      player->MoveHand(Hand::Right, along(i));
+      player->Frames(1);
+      EXPECT_LT(door->outAngle, 1) << "back, step " << i;
+    }
+    player->ReleaseRight();
+    world().Destroy(&door->sceneObject());
+    player->Frames(1);
+  }
+}
+
 TEST_F(CircularDriveTest, LimitEventFiresOnEachArrivalNotWhileResting) {
   OculusCircularDrive* door = Door(true, -45, 45);
   int minEvents = 0;

@@ -12,16 +12,9 @@ namespace {
 // again unless input focus is lost, in which case it asks the grabber to do it later.
 class TestDrive : public rw::Grabbable {
  public:
-  void GrabBegin(rw::Grabber& hand, rw::Collider*) override {
-    if (rw::SceneObject* model = hand.handModel.get()) model->SetActive(false);
-  }
+  void GrabBegin(rw::Grabber& hand, rw::Collider*) override { hand.HideHandModel(); }
   void GrabEnd(Vector3, Vector3) override {
-    rw::Grabber* hand = grabbedBy();
-    if (hand && !hand->inputFocusThingLost) {
-      if (rw::SceneObject* model = hand->handModel.get()) model->SetActive(true);
-    } else if (hand) {
-      hand->inputReset = true;
-    }
+    if (rw::Grabber* hand = grabbedBy()) hand->RestoreHandModel();
     ForgetGrab();
   }
 };

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "hands/fingertip_press.h"
 #include "hands/oculus_haptic.h"
 #include "hands/which_hand.h"
 #include "platform/core/log.h"
@@ -41,21 +42,11 @@ class TestButton : public rw::Behaviour {
 
   void OnTriggerEnter(rw::Collider& other) override {
     ++touches;
-    if (other.sceneObject().name() != "PointerCollider(Clone)" || !canPress) return;
-    canPress = false;
-    const WhichHand* which = other.sceneObject().GetComponent<WhichHand>();
-    handTouchingButton = which ? which->handObject.get() : nullptr;
-    if (rw::SceneObject* hand = handTouchingButton.get())
-      if (OculusHaptic* haptic = hand->GetComponent<OculusHaptic>())
-        haptic->VibrateTimeFunction(VibrationForce::Light, 0.2f);
+    const fingertip::Press press = fingertip::TakePress(other, canPress);
+    if (!press) return;
+    handTouchingButton = press.hand;
     ++presses;
-    StartRoutine(Rearm());
-  }
-
- private:
-  rw::Routine Rearm() {
-    co_await rw::Wait(rearmSeconds);
-    canPress = true;
+    StartRoutine(fingertip::Rearm(canPress, rearmSeconds));
   }
 };
 
@@ -81,12 +72,19 @@ class HandsTest : public testing_support::TestWorld {
   }
 
   rw::SceneObject* Button(Vector3 position, Vector3 size = {0.06f, 0.06f, 0.02f}) {
-    rw::SceneObject* o = world().CreateObject("Button");
+    rw::SceneObject* o = Volume("Button", position, size);
+    o->AddComponent<TestButton>();
+    return o;
+  }
+
+  // A box trigger volume and nothing else.
+  rw::SceneObject* Volume(std::string name, Vector3 position,
+                          Vector3 size = {0.06f, 0.06f, 0.02f}) {
+    rw::SceneObject* o = world().CreateObject(std::move(name));
     o->transform().setPosition(position);
     rw::BoxCollider* box = o->AddComponent<rw::BoxCollider>();
     box->setSize(size);
     box->setIsTrigger(true);
-    o->AddComponent<TestButton>();
     return o;
   }
 

@@ -9,7 +9,7 @@
 #include "hands/remove_ignore.h"
 #include "platform/media/achievements.h"
 #include "platform/physics/hinge_joint.h"
-#include "tests/hands/hands_fixture.h"
+#include "tests/hands/drive_fixture.h"
 
 namespace hands_testing {
 namespace {
@@ -264,6 +264,52 @@ TEST_F(HandsTest, ShiftCenterOfMassMovesItToTheMarker) {
   EXPECT_EQ(shift->rb.get(), rb);
   shift->ShiftCenterOfMass();
   EXPECT_EQ(rb->centerOfMass(), (Vector3{0, 0.3f, 0}));
+}
+
+// ---- a held control that goes away ------------------------------------------------------------
+
+TEST_F(DriveTest, DestroyingAHeldControlGivesTheHandBackAsALetGoWould) {
+  enum Kind { kDoor, kSlider, kJoystick };
+  for (Kind kind : {kDoor, kSlider, kJoystick}) {
+    SCOPED_TRACE(kind == kDoor ? "door" : kind == kSlider ? "slider" : "joystick");
+    rw::SceneObject* control = nullptr;
+    if (kind == kDoor) {
+      OculusCircularDrive* door = Door();
+      GrabDoor(*door);
+      control = &door->sceneObject();
+    } else if (kind == kSlider) {
+      OculusLinearDrive* slider = Slider();
+      GrabSlider(*slider);
+      control = &slider->sceneObject();
+    } else {
+      control = world().CreateObject("Joystick");
+      control->transform().setPosition({0.2f, 0.92f, 0.45f});
+      control->AddComponent<rw::Rigidbody>()->setUseGravity(false);
+      control->AddComponent<rw::HingeJoint>()->setAxis({0, 0, 1});
+      rw::SceneObject* knob = world().CreateObject("Knob", &control->transform());
+      knob->transform().setLocalPosition({0, 0.2f, 0});
+      rw::SphereCollider* volume = knob->AddComponent<rw::SphereCollider>();
+      volume->setRadius(0.09f);
+      volume->setIsTrigger(true);
+      control->AddComponent<OculusJoystickGrab>();
+      player->Frames(1);
+      ASSERT_TRUE(player->GrabWithRight(*knob));
+    }
+    ASSERT_FALSE(rig.right.model->activeSelf()) << "the glove hides while it holds";
+    world().Destroy(control);
+    player->Frames(2);
+    EXPECT_EQ(grabber(Hand::Right).grabbedObject(), nullptr);
+    EXPECT_TRUE(rig.right.model->activeSelf());
+    // The fingertip presses again.
+    rw::SceneObject* button = Button({0.1f, 1.0f, 0.35f});
+    player->Frames(1);
+    player->PokeWithRight(*button);
+    EXPECT_EQ(button->GetComponent<TestButton>()->presses, 1);
+    player->Release(Hand::Right);
+    player->RestHand(Hand::Right);
+    world().Destroy(button);
+    player->Frames(2);
+  }
 }
 
 }  // namespace

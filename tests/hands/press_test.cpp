@@ -2,6 +2,7 @@
 // the pointer's own, the pulse goes to that hand's controller, and a curled finger or a holding
 // hand cannot press.
 #include <functional>
+#include <string>
 
 #include "tests/hands/hands_fixture.h"
 
@@ -111,6 +112,120 @@ TEST_F(PressTest, ASelfDebouncedButtonIgnoresATouchUntilItRearms) {
   player->Advance(0.4);
   player->PokeWithRight(*buttonObject);
   EXPECT_EQ(button->presses, 2);
+}
+
+// A button pressed by a rule of its own (keypad pulse, tag, no pulse).
+class RuleButton : public rw::Behaviour {
+ public:
+  fingertip::PressRule rule;
+  bool canPress = true;
+  int presses = 0;
+  void OnTriggerEnter(rw::Collider& other) override {
+    if (fingertip::TakePress(other, canPress, rule)) ++presses;
+  }
+};
+
+TEST_F(PressTest, EachButtonsRuleDecidesRecognitionAndPulse) {
+  struct Row {
+    const char* what;
+    fingertip::PressRule rule;
+    const char* pointerName;  // the pointer renamed for the touch, or null
+    int presses;
+    uint64_t samples;  // pressed in a fixed step of 1/72 s, 10 samples a clip
+  };
+  const Row rows[] = {
+      {"standard", {}, nullptr, 1, 150},
+      {"keypad key: 0.5 s", {.pulseSeconds = 0.5f}, nullptr, 1, 370},
+      {"no pulse", {.pulse = false}, nullptr, 1, 0},
+      {"hard", {.force = VibrationForce::Hard}, nullptr, 1, 150},
+      {"by name: another name is no pointer", {}, "Fingertip", 0, 0},
+      {"by tag: the tag is enough", {.pointerBy = fingertip::PointerBy::Tag}, "Fingertip", 1,
+       150},
+  };
+  float x = -0.4f;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    rw::SceneObject* o = Volume("Button", {x += 0.12f, 1.0f, 0.5f});
+    RuleButton* b = o->AddComponent<RuleButton>();
+    b->rule = row.rule;
+    rw::SceneObject* pointer = rig.right.pointer();
+    const std::string name = pointer->name();
+    if (row.pointerName) pointer->setName(row.pointerName);
+    player->Frames(1);
+    const uint64_t before = PulseSamples(Hand::Right);
+    player->PokeWithRight(*o);
+    pointer->setName(name);
+    EXPECT_EQ(b->presses, row.presses);
+    EXPECT_EQ(PulseSamples(Hand::Right) - before, row.samples);
+    player->RestHand(Hand::Right);
+    player->Advance(0.6);
+  }
+  EXPECT_EQ(rig.right.pointer()->name(), "PointerCollider(Clone)");
+}
+
+// A manager-debounced group: two keys share their manager's flag, which a volume around the keys
+// re-arms when the fingertip leaves it.
+class KeyManager : public rw::Behaviour {
+ public:
+  bool canPressButton = true;
+  rw::Ref<rw::SceneObject> handTouchingButton;
+  int actions = 0;
+  void Act() {
+    if (fingertip::TakeManagerPress(canPressButton, handTouchingButton.get())) ++actions;
+  }
+};
+
+class GroupKey : public rw::Behaviour {
+ public:
+  rw::Ref<KeyManager> manager;
+  int presses = 0;  // the key's own, acted on or not
+  void OnTriggerEnter(rw::Collider& other) override {
+    const fingertip::Press press = fingertip::TakePress(other, {.pulse = false});
+    if (!press) return;
+    ++presses;
+    manager->handTouchingButton = press.hand;
+    manager->Act();
+  }
+};
+
+class GroupRearm : public rw::Behaviour {
+ public:
+  rw::Ref<KeyManager> manager;
+  void OnTriggerExit(rw::Collider& other) override {
+    fingertip::RearmOnLeave(other, manager->canPressButton);
+  }
+};
+
+TEST_F(PressTest, AManagerDebouncedGroupTakesOnePressUntilTheFingertipLeavesIt) {
+  rw::SceneObject* panel = Volume("Panel", {0, 1.0f, 0.5f}, {0.4f, 0.1f, 0.04f});
+  KeyManager* manager = panel->AddComponent<KeyManager>();
+  panel->AddComponent<GroupRearm>()->manager = manager;
+  GroupKey* keys[2];
+  for (int i = 0; i < 2; ++i) {
+    keys[i] = Volume("Key", {i == 0 ? -0.1f : 0.1f, 1.0f, 0.5f})->AddComponent<GroupKey>();
+    keys[i]->manager = manager;
+  }
+  player->Frames(1);
+
+  player->FingertipInto(Hand::Right, keys[0]->sceneObject());
+  EXPECT_EQ(manager->actions, 1);
+  EXPECT_EQ(manager->handTouchingButton.get(), rig.right.object.get());
+  EXPECT_EQ(PulseSamples(Hand::Right), 150u) << "the manager pulses, the key does not";
+  EXPECT_FALSE(manager->canPressButton);
+
+  // Across to the other key without leaving the panel: recorded, not acted on.
+  const Vector3 tip = rig.right.pointer()->transform().position();
+  player->PlaceHandPoint(Hand::Right, tip, keys[1]->transform().position());
+  player->Steps(2);
+  EXPECT_EQ(keys[1]->presses, 1);
+  EXPECT_EQ(manager->actions, 1);
+  EXPECT_EQ(PulseSamples(Hand::Right), 150u);
+
+  player->FingertipOut(Hand::Right);
+  EXPECT_TRUE(manager->canPressButton) << "re-armed as the fingertip left the panel";
+  player->PokeWithRight(keys[1]->sceneObject());
+  EXPECT_EQ(keys[1]->presses, 2);
+  EXPECT_EQ(manager->actions, 2);
 }
 
 }  // namespace

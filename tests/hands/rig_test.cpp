@@ -27,10 +27,12 @@ struct HandRow {
 
 const HandRow kHands[] = {
     {Hand::Left, "CustomHandLeft", "LeftHandAnchor", "vr_glove_left_model_slim(Clone)",
-     AddPointerColldier::kLeftFingertipPath, "LeftHand", "HandJoyColliderLeft",
+     "slim_l/Root/wrist_r/finger_index_meta_r/finger_index_0_r/finger_index_1_r/"
+     "finger_index_2_r/finger_index_r_end", "LeftHand", "HandJoyColliderLeft",
      rw::vr::Controller::LTouch},
     {Hand::Right, "CustomHandRight", "RightHandAnchor", "vr_glove_right_model_slim(Clone)",
-     AddPointerColldier::kRightFingertipPath, "RightHand", "HandJoyColliderRight",
+     "slim_r/Root/wrist_r/finger_index_meta_r/finger_index_0_r/finger_index_1_r/"
+     "finger_index_2_r/finger_index_r_end", "RightHand", "HandJoyColliderRight",
      rw::vr::Controller::RTouch},
 };
 
@@ -89,6 +91,8 @@ TEST_F(RigTest, HandsGlovesAndPointers) {
     EXPECT_EQ(pointer.name(), "PointerCollider(Clone)");
     EXPECT_EQ(pointer.tag(), "Finger");
     EXPECT_EQ(&pointer, rig.hand(row.hand).pointer());
+    EXPECT_EQ(rig.cameraRig->fingertip(row.hand), &pointer.transform())
+        << "the camera rig keeps the fingertip for the desktop simulator and the scripted player";
     EXPECT_EQ(glove->GetComponent<AddPointerColldier>()->pointerCollider.get(), &pointer);
     EXPECT_EQ(pointer.GetComponent<WhichHand>()->handObject.get(), &h);
     const rw::CapsuleCollider* capsule = pointer.GetComponent<rw::CapsuleCollider>();

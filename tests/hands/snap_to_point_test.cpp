@@ -273,5 +273,30 @@ TEST_F(PrizeTest, WaitsUntilDroppedThenHoversThreeSecondsAndGlidesSix) {
   EXPECT_FALSE(body->isKinematic());
 }
 
+TEST_F(PrizeTest, HeldItIsDynamicBeforeTheDropAndOnceHome) {
+  player->Frames(2);
+  const auto heldIsDynamic = [this] {
+    ASSERT_TRUE(player->GrabWithRight(*prize));
+    player->Steps(2);
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_FLOAT_EQ(drop->dropTimer, -1);
+    player->ReleaseRight();
+    player->RestHand(Hand::Right);
+    player->Frames(2);
+  };
+  {
+    SCOPED_TRACE("waiting for the drop");
+    heldIsDynamic();
+  }
+  drop->DropTheStuff();
+  player->Advance(10);
+  ASSERT_TRUE(drop->notActive);
+  ASSERT_TRUE(SamePose(prize->transform(), home->transform()));
+  {
+    SCOPED_TRACE("home");
+    heldIsDynamic();
+  }
+}
+
 }  // namespace
 }  // namespace hands_testing

@@ -77,6 +77,7 @@ const TurnRow kTurns[] = {
     {"SmoothInTeleportReady", {false, true, true}, false, Hand::Right, 1, kTurnSpeed},
     {"SmoothHalfLeft", {false, true, true}, false, Hand::Right, -0.5f, -0.5f * kTurnSpeed},
     {"NoSmoothTurnWhileAiming", {false, true, true}, true, Hand::Right, 1, 0},
+    {"SnapWithTheOtherStickWhileAiming", {false, true, false}, true, Hand::Right, 1, kSnapDegrees},
     {"SmoothWithSmoothMovement", {true, true, true}, false, Hand::Right, 1, kTurnSpeed},
     {"SmoothOnTheLeftStick", {true, false, true}, false, Hand::Left, 1, kTurnSpeed},
     {"MovingStickDoesNotTurn", {true, true, true}, false, Hand::Left, 1, 0},

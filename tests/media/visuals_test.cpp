@@ -9,6 +9,7 @@
 
 #include "platform/core/world.h"
 #include "platform/media/animation.h"
+#include "platform/media/camera.h"
 #include "platform/media/image_effect.h"
 #include "platform/media/material.h"
 #include "platform/media/media_system.h"
@@ -123,7 +124,7 @@ TEST_F(MediaVisualsTest, RenderersShareTheirMaterial) {
   EXPECT_EQ(b->material->color, rw::Color(1, 0, 0, 0.5f));
   b->setEnabled(false);
   EXPECT_FALSE(b->visible());
-  auto& renderers = world().system<rw::MediaSystem>().renderers().items();
+  const auto renderers = world().system<rw::MediaSystem>().renderers().items();
   EXPECT_EQ(renderers, (std::vector<rw::Renderer*>{a, b}));
 }
 
@@ -166,6 +167,48 @@ TEST_F(MediaVisualsTest, ImageEffectsAreUnsupportedHeadlessAndRunThroughAnInstal
   EXPECT_EQ(target.handle, 7u);
   EXPECT_EQ(backend.lastMaterial, nullptr);
   world().system<rw::MediaSystem>().setImageEffectBackend(nullptr);
+}
+
+TEST_F(MediaVisualsTest, CamerasHoldTheirStateHeadlessAndJoinTheRegistry) {
+  auto picture = rw::Texture::ForCamera("TVPicture", 512, 0);
+  EXPECT_EQ(picture->kind(), rw::Texture::Kind::CameraTarget);
+  EXPECT_EQ(picture->width(), 512);
+  EXPECT_EQ(picture->height(), 1);  // clamped to a drawable size
+  EXPECT_EQ(rw::Texture::ForCamera("Huge", 100000, 300)->width(),
+            rw::Texture::kMaxCameraTargetSize);
+  picture = rw::Texture::ForCamera("TVPicture", 512, 384);
+
+  rw::SceneObject* tv = world().CreateObject("TVCamera");
+  auto* camera = tv->AddComponent<rw::Camera>();
+  auto& cameras = world().system<rw::MediaSystem>().cameras();
+  ASSERT_EQ(cameras.items().size(), 1u);
+  EXPECT_EQ(cameras.items()[0], camera);
+  EXPECT_FALSE(camera->drawsIntoTexture());  // no target yet
+  EXPECT_FLOAT_EQ(camera->aspect(), 1);
+  camera->targetTexture = picture;
+  EXPECT_TRUE(camera->drawsIntoTexture());
+  EXPECT_FLOAT_EQ(camera->aspect(), 512.0f / 384.0f);
+  // A texture of another kind is not a camera's target.
+  camera->targetTexture = rw::placeholder::SolidTexture("plain", 4, 4, rw::Color::white());
+  EXPECT_FALSE(camera->drawsIntoTexture());
+  camera->targetTexture = picture;
+
+  camera->cullingMask = rw::Camera::LayerBit(9) | rw::Camera::LayerBit(31);
+  EXPECT_TRUE(camera->SeesLayer(9));
+  EXPECT_TRUE(camera->SeesLayer(31));
+  EXPECT_FALSE(camera->SeesLayer(0));
+  EXPECT_FALSE(camera->SeesLayer(32));
+  EXPECT_EQ(rw::Camera::LayerBit(-1), 0u);
+
+  // Frames keep the state as set; an inactive object's camera does not draw.
+  Frames(3);
+  EXPECT_TRUE(camera->drawsIntoTexture());
+  EXPECT_EQ(camera->cullingMask, rw::Camera::LayerBit(9) | rw::Camera::LayerBit(31));
+  tv->SetActive(false);
+  EXPECT_FALSE(camera->drawsIntoTexture());
+  world().Destroy(tv);
+  Frames(1);
+  EXPECT_TRUE(cameras.items().empty());
 }
 
 TEST_F(MediaVisualsTest, PlaceholderAssetsAreGeneratedAndKeptByName) {

@@ -275,3 +275,40 @@ TEST_F(Triggers, HooksMayChangeTheWorldWithoutLosingTheStepsEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Triggers, AColliderMovedInsideAKinematicBodyIsFoundWhereItNowIs) {
+  // A rig: a kinematic body with a solid box at its centre and a capsule-like box that follows
+  // the head, moved inside the body every frame.
+  SceneObject* rig = world().CreateObject("Rig");
+  Body(rig, 1, true);
+  rig->AddComponent<BoxCollider>()->setSize({0.2f, 0.2f, 0.2f});
+  SceneObject* torso = world().CreateObject("Torso", &rig->transform());
+  torso->AddComponent<BoxCollider>()->setSize({0.3f, 0.3f, 0.3f});
+  SceneObject* volume = Box(world(), "Volume", {2, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+  auto* log = volume->AddComponent<Recorder>();
+  Frames(2);
+  for (int i = 1; i <= 20; ++i) {
+    torso->transform().setLocalPosition({0.1f * static_cast<float>(i), 0, 0});
+    Frames(1);
+  }
+  EXPECT_EQ(log->enters, 1);
+  EXPECT_EQ(log->log.front(), "enter:Torso");
+  torso->transform().setLocalPosition({0, 0, 0});
+  Frames(2);
+  EXPECT_EQ(log->exits, 1);
+}
+
+TEST_F(Triggers, AStaticPairNobodyListensToIsHeardOnceSomeoneListens) {
+  Box(world(), "Floor", {0, -0.5f, 0}, {10, 1, 10});
+  SceneObject* volume = Box(world(), "Volume", {0, 0, 0}, {1, 1, 1}, true);
+  Frames(3);
+  auto* log = volume->AddComponent<Recorder>();
+  Frames(2);
+  ASSERT_FALSE(log->log.empty());
+  EXPECT_EQ(log->log.front(), "enter:Floor");
+  EXPECT_EQ(log->enters, 1);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/curve.h"
+#include "platform/core/log.h"
 #include "platform/core/maths.h"
 
 using namespace rw;
@@ -101,6 +103,42 @@ TEST(Maths, LookRotationFacesTheTarget) {
   EXPECT_NEAR(q.eulerAngles().y, 45.0f, 1e-3f);
   // Looking straight up still gives a valid rotation.
   EXPECT_TRUE(Quaternion::LookRotation({0, 1, 0}) * Vector3::forward() == Vector3::up());
+}
+
+TEST(Curve, EvaluatesBetweenKeysAndHoldsItsEnds) {
+  const Curve ease = Curve::EaseInOut(1, 0, 3, 1);           // flat ends
+  const Curve line = Curve::Linear(0, 2, 2, 0);              // slope -1
+  const Curve shaped{{0, 0, 0, 2}, {1, 1, 0, 0}};            // leaves its first key at slope 2
+  const Curve unordered{{2, 5, 0, 0}, {0, 1, 0, 0}, {1, 3, 0, 0}};
+  const struct {
+    const Curve* curve;
+    float time, value;
+  } cases[] = {
+      {&ease, 0, 0},   {&ease, 1, 0},    {&ease, 2, 0.5f}, {&ease, 1.5f, 0.15625f},
+      {&ease, 3, 1},   {&ease, 10, 1},   {&line, -1, 2},   {&line, 0.5f, 1.5f},
+      {&line, 1, 1},   {&line, 5, 0},    {&shaped, 0.5f, 0.75f},
+      {&unordered, 1, 3}, {&unordered, 1.5f, 4}, {&unordered, 3, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.time);
+    EXPECT_NEAR(c.curve->Evaluate(c.time), c.value, 1e-5f);
+  }
+  EXPECT_FLOAT_EQ(Curve().Evaluate(1), 0);
+  EXPECT_FLOAT_EQ(Curve::Constant(0.3f).Evaluate(-7), 0.3f);
+  EXPECT_FLOAT_EQ(ease.Evaluate(std::nanf("")), 0) << "a NaN time reads the first key";
+}
+
+TEST(Curve, RefusesNonFiniteKeysAndReplacesAKeyAtTheSameTime) {
+  Curve c;
+  c.AddKey(0, 1);
+  c.AddKey(1, 2);
+  c.AddKey(1, 4);
+  c.AddKey(std::nanf(""), 3);
+  c.AddKey({2, INFINITY, 0, 0});
+  ASSERT_EQ(c.keys().size(), 2u);
+  EXPECT_FLOAT_EQ(c.Evaluate(1), 4);
+  EXPECT_TRUE(rw::log::Contains("is not a finite number; not added"));
+  EXPECT_EQ(c.endTime(), 1);
 }
 
 }  // namespace

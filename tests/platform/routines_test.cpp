@@ -228,3 +228,35 @@ TEST_F(Routines, DelayedCallsOnceRepeatingAndCancelled) {
 }
 
 }  // namespace
+
+// Stopping a routine and starting it again at once reuses its slot: the restarted routine must
+// resume after the ones started before it, and the scheduler must not keep a stale entry.
+TEST_F(Routines, ARestartedRoutineResumesAfterThoseStartedBeforeItAndLeavesNoEntryBehind) {
+  Runner* r = MakeRunner();
+  RoutineHandle first = r->StartRoutine(r->EveryFrame("restarted", 1000));
+  r->StartRoutine(r->EveryFrame("b", 1000));
+  for (int i = 0; i < 100; ++i) {
+    r->StopRoutine(first);
+    first = r->StartRoutine(r->EveryFrame("restarted", 1000));
+  }
+  journal.clear();
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"b@2", "restarted@2"}));
+  EXPECT_EQ(world().runningRoutineCount(), 2u);
+}
+
+TEST_F(Routines, StoppingEveryRoutineOfOneBehaviourLeavesTheOthersRunning) {
+  Runner* a = MakeRunner();
+  Runner* b = world().CreateObject("Other")->AddComponent<Runner>(&journal);
+  a->StartRoutine(a->EveryFrame("a1", 5));
+  b->StartRoutine(b->EveryFrame("b1", 5));
+  a->StartRoutine(a->Parent());  // a parent waiting for its child: both go
+  a->StartRoutine(a->EveryFrame("a2", 5));
+  journal.clear();
+  a->StopAllRoutines();
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"b1@2"}));
+  a->StartRoutine(a->EveryFrame("a3", 1));  // the behaviour's list is usable again
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"b1@2", "b1@3", "a3@3"}));
+}

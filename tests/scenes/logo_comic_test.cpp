@@ -16,7 +16,7 @@
 #include "scenes/comic/comic_scene.h"
 #include "scenes/logo/logo_scene.h"
 #include "scenes/register_scenes.h"
-#include "tests/core/store_scenes.h"
+#include "locomotion/locomotion_manager.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -112,7 +112,11 @@ TEST_F(LogoAndComics, TheLogoFadesInOverItsJingleAndLeavesForTheTitleAfterEightS
 }
 
 TEST_F(LogoAndComics, ThePanelsOfTheOpeningComicComeOneAfterAnother) {
-  testing_support::RegisterStoreScenes(world(), {"ArcadeMainGame"});
+  // The arcade stands in as a room with the two stores.
+  world().RegisterScene("ArcadeMainGame", [](rw::World& w) {
+    w.CreateObject("HintSystem")->AddComponent<HintSystem>();
+    w.CreateObject("LocomotionManager")->AddComponent<LocomotionManager>();
+  });
   Load("ComicTemp");
   auto* comic = world().FindFirstOfKind<ComicManager>();
   ASSERT_EQ(comic->kivoSprite.size(), 6u);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/hint_system.h"
 #include "platform/backends/headless.h"
 #include "platform/core/log.h"
@@ -51,8 +53,37 @@ TEST_F(Sandbox, WithoutAVisitTheSandboxWaitsForThePlayer) {
   EXPECT_FALSE(world().quitRequested());
   EXPECT_EQ(world().activeSceneName(), scenes::kSandboxScene);
   EXPECT_EQ(world().Find("SandboxTour"), nullptr);
+  EXPECT_TRUE(world().lastValidation().empty());
+  // The phone floats within reach of where the player starts.
+  const rw::SceneObject* phone = world().Find("SmartPhone(Clone)");
+  ASSERT_NE(phone, nullptr);
+  EXPECT_LT((phone->transform().position() - rw::Vector3(0, 1.6f, 0)).magnitude(), 0.7f);
   // The sandbox keeps its progress in its own file, apart from the story's tapes.
   EXPECT_EQ(HintSystem::hintSystem->saveFileName, "/sandbox.dat");
+}
+
+TEST_F(Sandbox, ALetGoTapeGlidesHomeWithoutEverRisingAboveWhereItWasLetGo) {
+  scenes::RegisterScenes(world());
+  world().LoadSceneNow(scenes::kSandboxScene);
+  testing_support::Player player(world(), *world().Find("PlayerRig"));
+  player.Frames(2);
+  rw::SceneObject* tape = world().Find("Tape");
+  rw::SceneObject* home = world().Find("TapeHome");
+  ASSERT_TRUE(tape && home);
+  ASSERT_TRUE(player.GrabWithRight(*tape));
+  player.MoveHand(rw::vr::Hand::Right,
+                  player.HandPosition(rw::vr::Hand::Right) + rw::Vector3{0.1f, 0.3f, -0.1f});
+  player.Frames(10);
+  player.Release(rw::vr::Hand::Right);
+  const float letGo = tape->transform().position().y;
+  float highest = letGo;
+  for (int i = 0; i < 3 * 72; ++i) {
+    player.Frames(1);
+    highest = std::max(highest, tape->transform().position().y);
+  }
+  EXPECT_LE(highest, letGo + 0.005f);
+  EXPECT_NEAR(rw::Vector3::Distance(tape->transform().position(), home->transform().position()), 0,
+              0.01f);
 }
 
 TEST_F(Sandbox, TheCupboardDoorSwingsOpenByItsHandleAndTheSliderDimsTheLamp) {

@@ -6,11 +6,13 @@
 #include <thread>
 
 #include "audio_output.h"
+#include "camera_pictures.h"
 #include "headset_simulator.h"
 #include "overlay_renderer.h"
 #include "platform/backends/desktop.h"
 #include "platform/core/log.h"
 #include "platform/interaction/screen_fader.h"
+#include "platform/media/camera.h"
 #include "platform/media/media_system.h"
 #include "platform/media/visuals.h"
 #include "platform/physics/collider.h"
@@ -30,7 +32,6 @@ namespace {
 
 using desktop::HeadsetSimulator;
 
-constexpr const char* kPointerName = "PointerCollider(Clone)";
 constexpr const char* kModelName = "Desktop Simulator";
 // Scene lookups that found nothing are retried this often, not every frame.
 constexpr int64_t kLookupRetryFrames = 30;
@@ -38,13 +39,6 @@ constexpr int64_t kLookupRetryFrames = 30;
 double Now() {
   using Clock = std::chrono::steady_clock;
   return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-}
-
-Transform* FindNamed(Transform& root, const char* name) {
-  if (root.sceneObject().name() == name) return &root;
-  for (Transform* child : root.children())
-    if (Transform* found = FindNamed(*child, name)) return found;
-  return nullptr;
 }
 
 // Submits the simulated headset's frame in the Input phase, before the device applies it, so
@@ -103,6 +97,7 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
   std::unique_ptr<desktop::VideoDecoders> videos = std::make_unique<desktop::VideoDecoders>();
   std::unique_ptr<desktop::SceneRenderer> scene;
   std::unique_ptr<desktop::PostProcess> post;
+  std::unique_ptr<desktop::CameraPictures> pictures;
   std::unique_ptr<desktop::OverlayRenderer> overlay;
   desktop::AudioOutput audio;
   MediaSystem* media = nullptr;
@@ -131,8 +126,9 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     if (sceneListener) world.RemoveSceneLoadedListener(sceneListener);
     // GL objects go while their context still exists.
     overlay.reset();
-    post.reset();
     scene.reset();
+    pictures.reset();
+    post.reset();
     videos.reset();
     input.Stop();
     if (context) SDL_GL_DeleteContext(context);
@@ -177,8 +173,9 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     rendererName = name ? name : "?";
 
-    scene = std::make_unique<desktop::SceneRenderer>(*videos);
     post = std::make_unique<desktop::PostProcess>();
+    pictures = std::make_unique<desktop::CameraPictures>(*post);
+    scene = std::make_unique<desktop::SceneRenderer>(*videos, *pictures);
     overlay = std::make_unique<desktop::OverlayRenderer>();
     if (!scene->Init(REWIND_DEFAULT_FONT, error) || !post->Init(error)) return false;
     if (!overlay->Init()) {
@@ -231,7 +228,7 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     }
     for (int h = 0; h < vr::kHandCount; ++h) {
       Transform* anchor = rig ? rig->handAnchor(static_cast<vr::Hand>(h)) : nullptr;
-      if (!pointers[h] && anchor) pointers[h] = FindNamed(*anchor, kPointerName);
+      if (!pointers[h] && rig) pointers[h] = rig->fingertip(static_cast<vr::Hand>(h));
       // A rig whose hands carry renderers draws its own hands: the glove would double them.
       gameDrawsHand[h] = anchor && anchor->sceneObject().GetComponentInChildren<Renderer>();
     }
@@ -313,9 +310,17 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     camera.width = width;
     camera.height = height;
     camera.verticalFovDegrees = options.verticalFovDegrees;
+    camera.cullingMask = Camera::kEverything;
+    camera.background = desktop::CameraView{}.background;
     if (vr::CameraRig* r = ActiveRig()) {
       camera.eye = r->centerEyeAnchor->position();
       camera.rotation = r->centerEyeAnchor->rotation();
+      // A camera on the eye that draws into no texture says what the player's view shows.
+      const Camera* own = r->centerEyeAnchor->sceneObject().GetComponent<Camera>();
+      if (own && own->isActiveAndEnabled() && !own->targetTexture) {
+        camera.cullingMask = own->cullingMask;
+        camera.background = own->backgroundColor;
+      }
     } else {
       // Without a rig the tracking space is the world.
       camera.eye = simulator.frame().head.position;
@@ -395,10 +400,11 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     videos->Sync(*media);
     audio.Sync(*media, camera.eye, camera.rotation, options.fixedFrameSeconds <= 0);
 
-    post->BeginScene(width, height);
+    pictures->Draw(*media, *scene);
+    post->BeginScene(desktop::PostProcess::kView, width, height);
     scene->Draw(*media, camera, gloves, vr::kHandCount);
     vr::CameraRig* r = ActiveRig();
-    post->Finish(r ? &r->centerEyeAnchor->sceneObject() : nullptr);
+    post->Finish(desktop::PostProcess::kView, r ? &r->centerEyeAnchor->sceneObject() : nullptr);
 
     desktop::OverlayState state;
     if (ScreenFader* f = fader.get(); f && f->isActiveAndEnabled()) {
@@ -407,6 +413,7 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     }
     state.showHint = options.showHint;
     state.help = simulator.helpShown();
+    state.gameKeyboard = simulator.gameKeyboard();
     state.systemMenu = simulator.overlayOpen();
     state.headsetOff = !simulator.frame().headsetMounted;
     state.activeHand = simulator.activeHand();
@@ -416,6 +423,7 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     overlay->Draw(state, scene->font(), width, height);
     post->Present();
     scene->Collect();
+    pictures->Collect();
 
     if (vr::Haptics* haptics = world.findSystem<vr::Haptics>())
       input.Rumble(haptics->channel(vr::Hand::Left).frameAmplitude() / 255.0f,
@@ -447,7 +455,11 @@ bool DesktopBackend::Frame(double frameSeconds) {
 }
 bool DesktopBackend::Capture(Screenshot& out) {
   if (!impl_->open) return false;
-  return impl_->post->Capture(out.width, out.height, out.rgba);
+  return impl_->post->Capture(desktop::PostProcess::kView, out.width, out.height, out.rgba);
+}
+bool DesktopBackend::CaptureTexture(const Texture& cameraTarget, Screenshot& out) {
+  if (!impl_->open) return false;
+  return impl_->pictures->Capture(cameraTarget, out.width, out.height, out.rgba);
 }
 int DesktopBackend::MixSound(std::span<float> stereo) {
   return impl_->audio.Render(stereo);
@@ -466,6 +478,9 @@ vr::Hand DesktopBackend::activeHand() const {
 }
 bool DesktopBackend::helpShown() const {
   return impl_->simulator.helpShown();
+}
+bool DesktopBackend::gameKeyboard() const {
+  return impl_->simulator.gameKeyboard();
 }
 int DesktopBackend::viewWidth() const {
   return impl_->width;

@@ -1,8 +1,11 @@
 #pragma once
-// The camera's image effects: the scene is drawn into an offscreen image, each enabled image
-// effect on the camera's object redraws the image so far into the other of two images, and the
-// last one is copied to the window. Materials given to Blit draw through a registered
-// post-process shader of their shader's name, or as a tinted copy.
+// Images and image effects. Every camera drawn (the player's view, chain 0, and each camera that
+// draws into a texture) has a chain: the scene is drawn into the chain's first image, each
+// enabled image effect on the camera's object redraws the image so far into the other of its two
+// images, and the last one is the finished picture: copied to the window for the player's view,
+// published into the camera's texture (rows flipped to top-first, as pixel textures are) for the
+// others. Materials given to Blit draw through a registered post-process shader of their
+// shader's name, or as a tinted copy.
 
 #include <epoxy/gl.h>
 
@@ -22,6 +25,8 @@ namespace rw::desktop {
 
 class PostProcess final : public ImageEffectBackend {
  public:
+  static constexpr int kView = 0;  // the player's view
+
   PostProcess() = default;
   ~PostProcess() override;
   PostProcess(const PostProcess&) = delete;
@@ -29,15 +34,23 @@ class PostProcess final : public ImageEffectBackend {
 
   bool Init(std::string& error);
 
-  // Makes both images the view's size and binds the scene image (with its depth buffer).
-  void BeginScene(int width, int height);
-  // Runs the enabled image effects of `camera` (may be null); the resulting image stays bound,
-  // so the overlay draws onto it.
-  void Finish(SceneObject* camera);
-  // Copies the finished image to the window's framebuffer.
+  // A chain for a camera that draws into a texture, and its release (its GL objects go).
+  int NewChain();
+  void FreeChain(int chain);
+
+  // Makes the chain's images `width` x `height` and binds its scene image (with depth).
+  void BeginScene(int chain, int width, int height);
+  // Runs the enabled image effects of `camera` (may be null) on the chain; the resulting image
+  // stays bound, so the overlay draws onto it.
+  void Finish(int chain, SceneObject* camera);
+  // Copies the chain's finished picture into its published texture and returns that (0 for the
+  // view's chain).
+  GLuint Publish(int chain);
+  GLuint Published(int chain) const;
+  // Copies the view's finished image to the window's framebuffer.
   void Present();
-  // The finished image, RGBA rows top to bottom.
-  bool Capture(int& width, int& height, std::vector<uint8_t>& rgba);
+  // A chain's finished image, RGBA rows top to bottom.
+  bool Capture(int chain, int& width, int& height, std::vector<uint8_t>& rgba);
 
   bool SupportsImageEffects() const override { return true; }
   void Blit(const RenderImage& source, RenderImage& destination, const Material* material) override;
@@ -46,20 +59,26 @@ class PostProcess final : public ImageEffectBackend {
   struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
   };
+  struct Chain {
+    bool used = false;
+    Target images[2];
+    Target published;
+    int width = 0, height = 0;
+    int final = 0;  // the image holding the finished picture
+  };
   struct Program {
     GLuint id = 0;
     GLint mainTex = -1, color = -1;
     std::vector<std::pair<int, GLint>> parameters;  // shader property id -> location
   };
-  void Allocate(Target& t, bool withDepth);
+  void Allocate(Target& t, int width, int height, bool withDepth);
+  static void Release(Target& t);
   void Draw(GLuint sourceTexture, const Program& program, const Material* material);
   const Program& ProgramFor(const Material* material);
-  Target* TargetOf(uint64_t handle);
-  RenderImage ImageOf(int target) const;
+  Chain* ChainOf(uint64_t handle, Target*& target);
+  static RenderImage ImageOf(int chain, const Chain& c, int image);
 
-  Target targets_[2];
-  int width_ = 0, height_ = 0;
-  int final_ = 0;  // the target holding the finished image
+  std::vector<Chain> chains_;
   GLuint emptyVao_ = 0;
   Program copy_;
   std::unordered_map<std::string, Program> programs_;  // by material shader name

@@ -15,7 +15,6 @@ namespace rw::desktop {
 
 namespace {
 
-constexpr Color kSky{0.16f, 0.18f, 0.22f, 1};
 constexpr float kAmbient = 0.32f;
 constexpr int kParticleTextureSize = 32;
 
@@ -37,7 +36,8 @@ void CameraView::Update() {
   viewProjection = projection * view;
 }
 
-SceneRenderer::SceneRenderer(VideoDecoders& videos) : videos_(videos) {}
+SceneRenderer::SceneRenderer(VideoDecoders& videos, const CameraPictures& cameras)
+    : videos_(videos), cameras_(cameras) {}
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [key, l] : labels_) {
@@ -65,7 +65,7 @@ bool SceneRenderer::Init(const std::string& fontPath, std::string& error) {
              glGetUniformLocation(unlitProgram_, "uTexMode"),
              glGetUniformLocation(unlitProgram_, "uTint")};
   meshes_ = std::make_unique<MeshLibrary>();
-  textures_ = std::make_unique<TextureCache>(videos_);
+  textures_ = std::make_unique<TextureCache>(videos_, cameras_);
   stream_ = std::make_unique<VertexStream>();
   font_.Load(fontPath);
 
@@ -162,7 +162,8 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
   camera_ = &camera;
   ++sweep_;
   glViewport(0, 0, camera.width, camera.height);
-  glClearColor(kSky.r, kSky.g, kSky.b, 1);
+  const Color& sky = camera.background;
+  glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -185,8 +186,11 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
   const auto distanceTo = [&](const Transform& t) {
     return Vector3::Distance(t.position(), camera.eye);
   };
+  const auto seen = [&](const Component& c) {
+    return (camera.cullingMask >> (c.sceneObject().layer() & 31) & 1u) != 0;
+  };
   media.renderers().ForEach([&](Renderer& r) {
-    if (!r.visible()) return;
+    if (!r.visible() || !seen(r)) return;
     const GpuMesh* mesh = meshes_->For(r);
     if (!mesh) return;
     const Material* m = r.material.get();
@@ -205,17 +209,17 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
     if (gloves[i].visible) DrawGlove(gloves[i]);
 
   media.spriteRenderers().ForEach([&](SpriteRenderer& s) {
-    if (s.visible())
+    if (s.visible() && seen(s))
       transparent_.push_back(
           {ItemKind::Sprite, s.sortingOrder, distanceTo(s.transform()), &s, nullptr, 0});
   });
   if (font_.loaded())
     media.textLabels().ForEach([&](TextLabel& l) {
-      if (l.visible() && !l.text().empty())
+      if (l.visible() && !l.text().empty() && seen(l))
         transparent_.push_back({ItemKind::Label, 0, distanceTo(l.transform()), &l, nullptr, 0});
     });
   media.particleSystems().ForEach([&](ParticleSystem& p) {
-    if (p.isActiveAndEnabled() && p.particleCount() > 0)
+    if (p.isActiveAndEnabled() && p.particleCount() > 0 && seen(p))
       transparent_.push_back({ItemKind::Particles, 0, distanceTo(p.transform()), &p, nullptr, 0});
   });
 

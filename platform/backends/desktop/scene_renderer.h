@@ -27,6 +27,7 @@ class ParticleSystem;
 namespace rw::desktop {
 
 class VideoDecoders;
+class CameraPictures;
 
 struct CameraView {
   Vector3 eye;
@@ -34,6 +35,9 @@ struct CameraView {
   float verticalFovDegrees = 90;
   int width = 1, height = 1;
   float nearZ = 0.03f, farZ = 500;
+  // Layers drawn (bit n: objects on layer n) and the colour behind everything.
+  uint32_t cullingMask = 0xffffffffu;
+  Color background{0.16f, 0.18f, 0.22f, 1};
 
   Mat4 view, projection, viewProjection;
   void Update();
@@ -54,7 +58,7 @@ struct GloveDraw {
 
 class SceneRenderer {
  public:
-  explicit SceneRenderer(VideoDecoders& videos);
+  SceneRenderer(VideoDecoders& videos, const CameraPictures& cameras);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -62,7 +66,8 @@ class SceneRenderer {
   // Builds the programs and shapes and bakes the font; false with `error` when a program fails.
   bool Init(const std::string& fontPath, std::string& error);
 
-  // Draws into the bound framebuffer (already sized to the view).
+  // Draws what the camera's culling mask selects into the bound framebuffer (already sized to
+  // the view); the gloves (may be none) belong to the player's view only.
   void Draw(MediaSystem& media, const CameraView& camera, const GloveDraw* gloves, int gloveCount);
 
   const FontAtlas& font() const { return font_; }
@@ -111,6 +116,7 @@ class SceneRenderer {
   void UseUnlit(const Mat4& mvp, GLuint texture, int mode, const Color& tint);
 
   VideoDecoders& videos_;
+  const CameraPictures& cameras_;
   std::unique_ptr<MeshLibrary> meshes_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<VertexStream> stream_;

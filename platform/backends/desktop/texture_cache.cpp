@@ -1,5 +1,6 @@
 #include "texture_cache.h"
 
+#include "camera_pictures.h"
 #include "video_decoders.h"
 
 namespace rw::desktop {
@@ -20,7 +21,8 @@ void UploadRgba(GLuint& id, int width, int height, const uint8_t* pixels, bool m
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
-TextureCache::TextureCache(VideoDecoders& videos) : videos_(videos) {}
+TextureCache::TextureCache(VideoDecoders& videos, const CameraPictures& cameras)
+    : videos_(videos), cameras_(cameras) {}
 
 TextureCache::~TextureCache() {
   for (auto& [texture, entry] : entries_)
@@ -33,6 +35,7 @@ GLuint TextureCache::For(const std::shared_ptr<Texture>& texture) {
     const VideoPlayer* player = texture->videoPlayer();
     return player ? videos_.TextureOf(*player) : 0;
   }
+  if (texture->kind() == Texture::Kind::CameraTarget) return cameras_.TextureOf(*texture);
   Entry& entry = entries_[texture.get()];
   if (entry.texture.lock() != texture || entry.version != texture->version()) {
     entry.texture = texture;

@@ -1,6 +1,7 @@
 #pragma once
 // Textures on the GPU: pixel textures are uploaded on first use and again when their version
-// changes; video surfaces resolve to the decoder's texture for their player.
+// changes; video surfaces resolve to the decoder's texture for their player, camera targets to
+// their camera's published picture.
 
 #include <epoxy/gl.h>
 
@@ -12,10 +13,11 @@
 namespace rw::desktop {
 
 class VideoDecoders;
+class CameraPictures;
 
 class TextureCache {
  public:
-  explicit TextureCache(VideoDecoders& videos);
+  TextureCache(VideoDecoders& videos, const CameraPictures& cameras);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -31,6 +33,7 @@ class TextureCache {
     GLuint id = 0;
   };
   VideoDecoders& videos_;
+  const CameraPictures& cameras_;
   std::unordered_map<const Texture*, Entry> entries_;
   uint32_t collectCountdown_ = 0;
 };

@@ -7,8 +7,9 @@
 //   if (!r.opened) fprintf(stderr, "%s\n", r.error.c_str());
 //
 // One backend frame: window events -> the simulated headset submits its TrackedInputFrame ->
-// World::RunFrame -> sound and video follow the new state -> the head camera's picture is drawn
-// (scene, image effects, screen fader, hands, help) -> haptics go to the gamepad -> present.
+// World::RunFrame -> sound and video follow the new state -> the cameras that draw into textures
+// draw (camera.h) -> the head camera's picture is drawn (scene, image effects, screen fader,
+// hands, help) -> haptics go to the gamepad -> present.
 // The controls are listed in docs/desktop.md and in the in-window help panel (F1).
 
 #include <cstdint>
@@ -23,6 +24,8 @@
 #include "platform/vr/tracked_input_frame.h"
 
 namespace rw {
+
+class Texture;
 
 struct DesktopOptions {
   int width = 1280;
@@ -72,6 +75,8 @@ bool SavePng(const Screenshot& shot, const std::string& path, std::string& error
 
 // What the simulated headset reads in one frame. The window's events fill it; tests (and
 // scripted demos) may write it directly between frames, since no events arrive without a user.
+// A key or button pressed and let go again between two frames reads held for one frame, so
+// every tap counts as one press.
 struct DesktopControls {
   vr::KeyboardFrame keys;  // keys held (the development keyboard sees them as well)
   Vector2 mouse;           // cursor, pixels from the top-left of the view
@@ -117,12 +122,18 @@ class DesktopBackend {
 
   // The picture of the last frame, as presented.
   bool Capture(Screenshot& out);
+  // The last picture a camera drew into its target texture (camera.h); false before the first.
+  bool CaptureTexture(const Texture& cameraTarget, Screenshot& out);
 
   DesktopControls& controls();
   // The frame the simulated headset submitted last (tracking-space poses).
   const vr::TrackedInputFrame& simulatedFrame() const;
   vr::Hand activeHand() const;
   bool helpShown() const;
+  // F2 gave the keyboard to the game: every key but F1 and F2 reaches the game's development
+  // keyboard and none drives the simulator. Otherwise the simulator's keys (walking, reaching,
+  // the hands' buttons, ...) drive it and only the other keys reach the game.
+  bool gameKeyboard() const;
   // The view in pixels, as drawn.
   int viewWidth() const;
   int viewHeight() const;
@@ -156,5 +167,7 @@ DesktopRunResult RunDesktop(World& world, const DesktopOptions& options);
 // (float or vec4) and the material's colour as `_Color`. A material whose shader has no entry
 // is drawn as a copy tinted by its colour.
 void RegisterImageEffectShader(std::string shaderName, std::string fragmentSource);
+// The same, keeping a shader already registered under that name.
+void RegisterImageEffectShaderIfAbsent(std::string shaderName, std::string fragmentSource);
 
 }  // namespace rw

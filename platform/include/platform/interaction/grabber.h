@@ -19,12 +19,25 @@
 // sets `inputFocusThingLost` and lets go of what it holds without a throw, through the
 // grabbable's GrabEnd, so drives see the release (and set `inputReset` instead of showing the
 // hand model). When focus comes back it clears `inputFocusThingLost` and, if `inputReset` was
-// set, shows `handModel` again and clears `inputReset`. The grip reads as released while focus
+// set, shows `handModel` again and clears `inputReset`.
+//
+// Hiding the glove. A drive, joystick or other grabbable that the hand works rather than carries
+// hides the glove while it holds it and gives it back on release, always through this pair:
+//   GrabBegin:  hand.HideHandModel();
+//   GrabEnd:    hand.RestoreHandModel();  // shows it now, or after focus returns
+// RestoreHandModel shows the model at once unless focus is lost; then it sets `inputReset`, and
+// the model comes back with focus. The grip reads as released while focus
 // is lost, so a grip still squeezed when focus returns is a new squeeze: it takes what the hand
 // is on.
 //
 // Grip, grab and release are decided in the frame update (they work at any time scale); the
 // held object is carried in the fixed steps and again after the frame updates.
+//
+// Rig jumps. When the camera rig the hand hangs under jumps (CameraRig::jumped: a teleport, a
+// snap turn, a recentre), the held object jumps with the hand, wherever it is (the stop at
+// static geometry applies to the hand's own motion only), and the hand's recorded motion is
+// carried across the jump, so a throw takes the hand's own motion (and the rig's smooth
+// movement), never the jump.
 
 #include <array>
 #include <cstdint>
@@ -39,8 +52,10 @@ class Collider;
 class Grabbable;
 class SphereCollider;
 namespace vr {
+class CameraRig;
 class VrInput;
 class VrDevice;
+struct RigJump;
 }  // namespace vr
 
 class Grabber : public Behaviour {
@@ -67,6 +82,12 @@ class Grabber : public Behaviour {
   bool gripDown() const { return gripDown_; }
   // Lets go of the held object without a throw (GrabEnd with zero velocities).
   void GetRidOfGrabbable();
+
+  // Hides `handModel` (if any) while a drive holds the hand.
+  void HideHandModel();
+  // The release side: shows `handModel` now if input focus is held, else sets `inputReset` so
+  // that it is shown when focus returns.
+  void RestoreHandModel();
 
   // The hand's smoothed velocity (m/s) and angular velocity (rad/s, world axes), as a throw
   // would take them now.
@@ -105,6 +126,7 @@ class Grabber : public Behaviour {
   void Carry();
   void FocusLost();
   void FocusAcquired();
+  void Jumped(const vr::RigJump& jump);
 
   Ref<Grabbable> held_;
   bool gripDown_ = false;
@@ -112,6 +134,8 @@ class Grabber : public Behaviour {
   vr::VrDevice* device_ = nullptr;
   int focusLostId_ = 0;
   int focusAcquiredId_ = 0;
+  Ref<vr::CameraRig> rig_;
+  int jumpedId_ = 0;
 
   std::array<Sample, kSampleCount> samples_{};
   int sampleCount_ = 0;

@@ -9,6 +9,15 @@
 // happens at the animator's next advance: right after SetBool the current state is still the
 // old one. Transitions are immediate (no blending); a backend that poses meshes reads the
 // current state and its progress.
+//
+// A state may play an animation clip (animation_clip.h) on the objects below the animator's
+// object. At each advance the clip is applied at the state's time (wrapped for a looping state,
+// held at its end otherwise), in every mode, headless included. A state that is left within an
+// advance is applied once more at the time it was left (a press that ended puts its key back up
+// even when the frame skipped past its last key) before the next state is applied. A state that
+// holds its end writes nothing more, so game code may move the same objects afterwards. Clip
+// tracks are resolved to their objects once (when the controller is set on a live animator, or
+// at its creation); a state without a clip moves nothing.
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/media/animation_clip.h"
 
 namespace rw {
 
@@ -27,6 +37,7 @@ class AnimatorController {
     std::string name;
     int64_t lengthTicks = 0;
     bool loop = false;
+    std::shared_ptr<const AnimationClip> clip;  // may be null
   };
   struct Condition {
     int parameter = 0;
@@ -43,6 +54,8 @@ class AnimatorController {
   // Adds a state and returns its index; the first state added is the default until
   // setDefaultState. A length of 0 ends at once.
   int AddState(std::string name, double lengthSeconds, bool loop = false);
+  // A state that plays `clip`: as long as the clip, looping when the clip loops.
+  int AddState(std::string name, std::shared_ptr<const AnimationClip> clip);
   int AddBool(std::string name, bool initial = false);
   // Conditions name bool parameters and the value each must have. An empty `from` is any state.
   // Unknown names are content errors: logged, and the transition is not added.
@@ -111,6 +124,8 @@ class Animator final : public Component {
 
  private:
   void Enter(int state, int64_t startTicks);
+  void BindClips();
+  void ApplyCurrent();
   bool ConditionsHold(const AnimatorController::Transition& t) const;
   int64_t Now() const;
 
@@ -121,6 +136,13 @@ class Animator final : public Component {
   int64_t anchorTicks_ = 0;
   bool endReported_ = false;
   bool registered_ = false;
+  bool created_ = false;
+  std::vector<ClipBinding> bindings_;  // one per state of the controller
 };
+
+// A controller that rests in "Idle" (no clip) and, on Play(stateName), plays `clip` once and
+// returns to "Idle": what a pressed button or a key cap needs.
+std::shared_ptr<AnimatorController> OneShotController(std::string stateName,
+                                                      std::shared_ptr<const AnimationClip> clip);
 
 }  // namespace rw

@@ -39,6 +39,19 @@ bool SupportsImageEffects(World& world);
 void Blit(World& world, const RenderImage& source, RenderImage& destination,
           const Material* material = nullptr);
 
+// Post-process shaders every drawing backend provides, by material shader name (a game may
+// register its own under other names: desktop.h's RegisterImageEffectShader).
+namespace built_in_shaders {
+// A curved, scan-lined television picture. Float parameters: "_Distortion" (how far the glass
+// bends the picture; 0 flat), "_curvatureSet1" and "_curvatureSet2" (the share of that bend
+// across and down), "_YExtra" (how dark the gaps between scan lines are, 0 to 1), "_Gamma"
+// (output gamma, 1 unchanged), "_dotWeight" (strength of the phosphor stripes, 0 to 1),
+// "_rgb1R/G/B" (tint of the lit scan lines), "_rgb2R/G/B" (tint of the gaps); vector
+// "_TextureSize" (x: phosphor stripes across, y: scan lines down). Outside the bent picture the
+// screen is black.
+inline constexpr const char* kCrt = "Rewind/CRT";
+}  // namespace built_in_shaders
+
 class ImageEffect : public Behaviour {
  public:
   // The default copies the image unchanged.

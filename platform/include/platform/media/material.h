@@ -15,16 +15,20 @@ namespace rw {
 
 class VideoPlayer;
 
-// An image: RGBA8 pixels, rows top to bottom; or the surface a video player draws into, whose
-// pixels a backend fills from the decoded frames (headless it holds none).
+// An image: RGBA8 pixels, rows top to bottom; the surface a video player draws into, whose
+// pixels a backend fills from the decoded frames; or the picture a camera draws (camera.h). A
+// backend keeps the pictures of the last two kinds on the GPU: headless they hold no pixels.
 class Texture {
  public:
-  enum class Kind : uint8_t { Pixels, VideoSurface };
+  enum class Kind : uint8_t { Pixels, VideoSurface, CameraTarget };
 
   // width x height RGBA8 pixels (4 bytes each); `pixels` must hold exactly that many.
   static std::shared_ptr<Texture> FromPixels(std::string name, int width, int height,
                                              std::vector<uint8_t> pixels);
   static std::shared_ptr<Texture> ForVideo(std::string name, VideoPlayer* player);
+  // A picture for a Camera's targetTexture, width x height pixels (each clamped to 1..4096).
+  static std::shared_ptr<Texture> ForCamera(std::string name, int width, int height);
+  static constexpr int kMaxCameraTargetSize = 4096;
 
   const std::string& name() const { return name_; }
   Kind kind() const { return kind_; }

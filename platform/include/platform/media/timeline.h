@@ -6,7 +6,11 @@
 //   activation  switches its object on at each clip's start and off at its end, so every clip
 //               is a new activation (a cue object counts its switch-ons)
 //   audio       gives a sound source a clip and plays it at a time
-//   animation   plays an animator state at a time
+//   animation   plays an animator state at a time, or plays an animation clip (animation_clip.h)
+//               on the objects below the animator's object from a time on: the clip follows the
+//               timeline's own time (paused with it, frozen by a time scale of 0) and plays until
+//               the track's next item, the timeline's stop or its loop. A clip passed over in one
+//               advance is still applied at its end.
 //   call        invokes a callback at a time
 // The asset carries its own bindings (Refs to the objects and components it drives): it is scene
 // data, built with the scene. Everything due at the same time runs in this order: switch-offs,
@@ -36,6 +40,7 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/time.h"
+#include "platform/media/animation_clip.h"
 
 namespace rw {
 
@@ -43,6 +48,7 @@ class World;
 class SoundSource;
 class Animator;
 class AudioClip;
+class AnimationClip;
 
 enum class TimelineTrackKind : uint8_t { Activation, Audio, Animation, Call };
 
@@ -57,7 +63,8 @@ class TimelineAsset {
   };
   struct AnimationItem {
     int64_t atTicks;
-    std::string state;
+    std::string state;                          // an animator state to play, or
+    std::shared_ptr<const AnimationClip> clip;  // a clip to play from this time
   };
   struct CallItem {
     int64_t atTicks;
@@ -74,9 +81,11 @@ class TimelineAsset {
   void AddActivation(int track, double startSeconds, double endSeconds);
   void AddAudio(int track, double atSeconds, std::shared_ptr<AudioClip> clip);
   void AddAnimation(int track, double atSeconds, std::string state);
+  void AddAnimation(int track, double atSeconds, std::shared_ptr<const AnimationClip> clip);
   void AddCall(int track, double atSeconds, std::function<void()> fn);
 
-  // The length: the latest clip end, audio clip end or item time, or longer if set.
+  // The length: the latest clip end, audio clip end, animation clip end or item time, or longer
+  // if set.
   double duration() const;
   int64_t durationTicks() const;
   void setDuration(double seconds) { minDurationTicks_ = SecondsToTicks(seconds); }
@@ -165,6 +174,9 @@ class TimelinePlayer final : public Component {
   void ResumeOwnSounds();
   void StopOwnSounds();
   void SyncItemState();
+  void StartClip(const TimelineAsset::Event& e);
+  void ApplyClips(int64_t timelineTicks);
+  void EndClips();
   int64_t Now() const;
 
   std::shared_ptr<TimelineAsset> asset_;
@@ -178,6 +190,11 @@ class TimelinePlayer final : public Component {
   // Per slot: an activation clip holds its object on (1); an audio item started its sound (1)
   // or paused it with the timeline (2).
   std::vector<uint8_t> slots_;
+  // Per animation clip item, its targets resolved below the track's animator; per track, the
+  // clip item playing (-1: none), as an index into clipBindings_.
+  std::vector<ClipBinding> clipBindings_;
+  std::vector<uint32_t> firstClipBinding_;  // per track
+  std::vector<int32_t> playingClip_;        // per track
   bool registered_ = false;
   bool running_ = false;  // inside RunTo
 };

@@ -14,8 +14,16 @@
 // colliders or settings, a kinematic body or moved collider touching it, a joint spring or motor
 // that still has work to do. A sleeping body keeps its trigger pairs and contacts (they keep
 // reporting stay) and loses them with an exit when the other side moves away or is disabled.
+//
+// Guards: a write of a value that is not a finite number (NaN or infinite: a pose, a velocity,
+// a force or torque of any mode, an explosion, a kinematic move, a mass or centre of mass) is
+// refused and the body stays exactly as it was. The first refusal of each kind per body is
+// logged as an error naming the object's path; repeats of that kind are not logged again. A
+// transform of a body's object written with such a value directly is put back to the body's
+// pose at the next sync, with the same log line.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/core/object.h"
 #include "platform/physics/physics_query.h"
@@ -138,6 +146,24 @@ class Rigidbody : public Component {
 
  private:
   friend class physics_detail::Scene;
+  // The kinds of write refused when given a value that is not a finite number.
+  enum Refusal : int {
+    kPosition,
+    kRotation,
+    kVelocity,
+    kAngularVelocity,
+    kForce,
+    kTorque,
+    kExplosion,
+    kMovePosition,
+    kMoveRotation,
+    kMass,
+    kCenterOfMass,
+    kDrag,
+    kTransformPose,
+  };
+  // True when every value is finite; otherwise logs the refusal of `what` (once per kind).
+  bool Accepts(const char* what, int kind, std::initializer_list<float> values);
   void OnEnable() override;
   void OnDisable() override;
   // Builds pending simulation state so a call made right after creation acts at once.
@@ -158,6 +184,7 @@ class Rigidbody : public Component {
   // Kept while the body is out of the simulation, so it resumes as it left.
   Vector3 velocity_;
   Vector3 angularVelocity_;
+  uint32_t refusalsLogged_ = 0;  // a bit per kind of write already reported
 };
 
 }  // namespace rw

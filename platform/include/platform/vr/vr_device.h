@@ -22,6 +22,7 @@
 #include "platform/core/world.h"
 #include "platform/vr/controls.h"
 #include "platform/vr/notification.h"
+#include "platform/vr/rig_jump.h"
 #include "platform/vr/tracked_input_frame.h"
 
 namespace rw::vr {
@@ -125,6 +126,10 @@ class VrDevice : public WorldSystem {
   // raw tracking space -> application tracking space: p' = offsetRotation * (p - offsetPosition)
   Vector3 offsetPosition_;
   Quaternion offsetRotation_;
+  // This frame's recentre as a jump of application tracking-space poses (old -> new), reported
+  // to every rig as it updates.
+  RigJump recenterJump_;
+  bool recenterJumpPending_ = false;
 
   Pose head_;
   Pose hands_[kHandCount];
