@@ -11,7 +11,7 @@ void RegisterScenes(rw::World& world, const SceneOptions& options) {
   RegisterPlayerRigPrefabs(world);
   RegisterSampleScene(world);
   RegisterLoadingScene(world);
-  RegisterSandboxScenes(world, options.scriptedVisits);
+  RegisterSandboxScenes(world, options.scriptedVisits, options.holdPhone);
 }
 
 void RegisterAutoplayScripts(autoplay::ScriptBook& book) {
