@@ -413,6 +413,7 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     }
     state.showHint = options.showHint;
     state.help = simulator.helpShown();
+    state.gameKeyboard = simulator.gameKeyboard();
     state.systemMenu = simulator.overlayOpen();
     state.headsetOff = !simulator.frame().headsetMounted;
     state.activeHand = simulator.activeHand();
@@ -477,6 +478,9 @@ vr::Hand DesktopBackend::activeHand() const {
 }
 bool DesktopBackend::helpShown() const {
   return impl_->simulator.helpShown();
+}
+bool DesktopBackend::gameKeyboard() const {
+  return impl_->simulator.gameKeyboard();
 }
 int DesktopBackend::viewWidth() const {
   return impl_->width;
