@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/scene_names.h"
+#include "platform/core/run_order.h"
 #include "platform/core/world.h"
 
 namespace rw::serialization {
@@ -65,7 +66,7 @@ class HintSystem : public rw::Behaviour {
   bool AllHatsWornCheck() const;
 
   // Runs before everything that reads the store while it is created.
-  int executionOrder() const override { return -1000; }
+  int executionOrder() const override { return rw::run_order::kStores; }
 
  protected:
   void OnCreate() override;

@@ -18,7 +18,7 @@ void RegisterScenes(rw::World& world, const SceneOptions& options) {
   RegisterPlayerRigPrefabs(world);
   RegisterSampleScene(world);
   RegisterLoadingScene(world);
-  RegisterSandboxScenes(world, options.scriptedVisits);
+  RegisterSandboxScenes(world, options.scriptedVisits, options.holdPhone);
   RegisterOfficeScene(world);
   RegisterLogoScene(world);
   RegisterTitleScene(world);
