@@ -68,11 +68,13 @@ std::shared_ptr<const rw::CollisionMesh> Cylinder(float radius, float bottom, fl
   return mesh;  // a convex hull needs only the points
 }
 
-// A round body part centred on `o`: a cylinder model `height` tall and a convex cylinder collider
-// from the model's bottom up to kStrikeHeight. The puck and the paddles meet side to side over
-// that whole band: an overlap only as high as the puck would be pushed apart up or down (the
-// smaller overlap), which the puck, kept at its height, cannot follow.
-constexpr float kStrikeHeight = 0.06f;
+// A round body part centred on `o`: a cylinder model `height` tall and, from just over the table
+// top, a convex cylinder collider far taller than the model (kPuckReach, kPaddleReach). Puck and
+// paddles so always meet side to side: two shapes that overlap over their whole height are
+// pushed apart sideways even by a fast strike, never up or down (which the puck, kept at its
+// height, could not follow, and which would lift a paddle over it).
+constexpr float kPuckReach = 0.15f;
+constexpr float kPaddleReach = 0.12f;
 // The puck's collider floats 2 mm over the top (it slides without rubbing, and still counts as
 // touching it). Orvex's paddle floats 12 mm over it, out of contact range: a paddle touching the
 // surface would count as pinned and back off for good.
@@ -80,9 +82,9 @@ constexpr float kPuckClearance = 0.002f;
 constexpr float kOrvexPaddleClearance = 0.012f;
 
 void RoundBody(rw::World& w, rw::SceneObject* o, float radius, float height, Color color,
-               float clearance) {
+               float clearance, float reach) {
   auto* collider = o->AddComponent<rw::MeshCollider>();
-  collider->setSharedMesh(Cylinder(radius, -height / 2 + clearance, kStrikeHeight - clearance));
+  collider->setSharedMesh(Cylinder(radius, -height / 2 + clearance, reach));
   collider->setConvex(true);
   rw::SceneObject* model = w.CreateObject("Model", &o->transform());
   model->transform().setLocalScale({2 * radius, height / 2, 2 * radius});
@@ -124,7 +126,7 @@ void BuildEnd(rw::World& w, rw::Transform* table, float sign, const rw::PhysicsM
   const float pocketFar = inner + sign * (kRail + kPocketDepth);
   auto pocketPaint = Paint(Color(0.2f, 0.2f, 0.25f), "Pocket");
   StaticBlock(w, orvexEnd ? "PocketBackOrvex" : "PocketBackPlayer",
-              {0, railY, pocketFar + sign * 0.03f}, {2 * kSlotHalf + 0.2f, kRailHeight, 0.06f},
+              {0, railY, pocketFar + sign * 0.06f}, {2 * kSlotHalf + 0.2f, kRailHeight, 0.12f},
               pocketPaint, table);
   for (float side : {-1.0f, 1.0f})
     StaticBlock(w, side < 0 ? "PocketSideLeft" : "PocketSideRight",
@@ -225,6 +227,19 @@ void BuildAirHockey(ArcadeBuild& arcade) {
          {kRail, kRailHeight, 2 * kHl + 2 * kRail}, rail);
   BuildEnd(w, table, -1, rail, manager);
   BuildEnd(w, table, +1, rail, manager);
+  // The corners are cut off at 45 degrees, so a puck is never left wedged where no paddle
+  // reaches it: pushed in, it slides back out along the cut.
+  for (float sx : {-1.0f, 1.0f})
+    for (float sz : {-1.0f, 1.0f}) {
+      const float cut = 0.1f, thick = 0.06f;
+      const float endZ = kCz + sz * kHl;
+      const Vector3 mid{sx * (kHw - cut / 2), railY, endZ - sz * cut / 2};
+      const Vector3 inward = Vector3(-sx, 0, -sz).normalized();
+      rw::SceneObject* corner = Rail(w, table, "CornerCut", mid - inward * (thick / 2),
+                                     {cut * 1.42f + thick, kRailHeight, thick}, rail);
+      corner->transform().setRotation(
+          rw::Quaternion::Euler(0, std::atan2(sz, sx) * rw::kRadToDeg, 0));
+    }
 
   // The puck's home, in the player's half: the player serves.
   rw::SceneObject* home = Point(w, "PuckHome", {0, kTop + kPuckHeight / 2, kCz + 0.45f}, table);
@@ -233,7 +248,7 @@ void BuildAirHockey(ArcadeBuild& arcade) {
   rw::SceneObject* puck = w.CreateObject("AirHockeyPuck");
   puck->setTag("AirHockeyPuck");
   puck->transform().setPosition(home->transform().position());
-  RoundBody(w, puck, 0.04f, kPuckHeight, Color(0.1f, 0.1f, 0.1f), kPuckClearance);
+  RoundBody(w, puck, 0.04f, kPuckHeight, Color(0.1f, 0.1f, 0.1f), kPuckClearance, kPuckReach);
   auto* puckShape = puck->GetComponent<rw::MeshCollider>();
   rw::PhysicsMaterial puckMaterial;
   puckMaterial.bounciness = 0.9f;
@@ -273,7 +288,7 @@ void BuildAirHockey(ArcadeBuild& arcade) {
   const float paddleY = kTop + kPaddleHeight / 2;
   orvexPaddle->transform().setPosition({0, paddleY, kCz - kHl + 0.2f});
   RoundBody(w, orvexPaddle, kPaddleRadius, kPaddleHeight, Color(0.9f, 0.15f, 0.15f),
-            kOrvexPaddleClearance);
+            kOrvexPaddleClearance, kPaddleReach);
   rw::PhysicsMaterial paddleMaterial;
   paddleMaterial.bounciness = 0.7f;
   paddleMaterial.dynamicFriction = paddleMaterial.staticFriction = 0.1f;
@@ -297,7 +312,8 @@ void BuildAirHockey(ArcadeBuild& arcade) {
   // ---- the player's paddle, waiting at the player's end ----
   rw::SceneObject* paddle = w.CreateObject("AirHockeyPaddle2");
   paddle->transform().setPosition({0.3f, paddleY, kCz + kHl - 0.25f});
-  RoundBody(w, paddle, kPaddleRadius, kPaddleHeight, Color(0.15f, 0.5f, 0.95f), kPuckClearance);
+  RoundBody(w, paddle, kPaddleRadius, kPaddleHeight, Color(0.15f, 0.5f, 0.95f), kPuckClearance,
+            kPaddleReach);
   paddle->GetComponent<rw::MeshCollider>()->setMaterial(paddleMaterial);
   rw::SceneObject* knob = w.CreateObject("Knob", &paddle->transform());
   knob->transform().setLocalPosition({0, 0.045f, 0});
@@ -307,7 +323,7 @@ void BuildAirHockey(ArcadeBuild& arcade) {
   knobModel->transform().setLocalScale(Vector3::one() * 0.05f);
   knobModel->AddComponent<rw::Renderer>(rw::MeshKind::Sphere, Paint(Color(0.15f, 0.5f, 0.95f)));
   auto* paddleBody = paddle->AddComponent<rw::Rigidbody>();
-  paddleBody->setMass(1);
+  paddleBody->setMass(2);  // heavier than the puck: a strike drives it, it does not stop the hand
   paddleBody->setDrag(1);
   paddleBody->setConstraints(rw::RigidbodyConstraints::FreezeRotationX |
                              rw::RigidbodyConstraints::FreezeRotationZ);

@@ -31,7 +31,7 @@ constexpr float kPaddleY = kTop + 0.017f;  // the paddle's disc just clear of th
 constexpr float kDefendZ = kPlayerEndZ - 0.15f;
 constexpr float kBankX = layout::kTableHalfWidth - 0.04f;  // the puck's centre at a side rail
 constexpr float kMaxStep = 0.05f;  // metres the paddle moves in a frame while placing it (3.6 m/s)
-constexpr float kSwingStep = 0.07f;  // metres a frame through the puck (5 m/s)
+constexpr float kSwingStep = 0.085f;  // metres a frame through the puck (6 m/s)
 
 // Prints the progress flags, the table's state and the score whenever one of them changes.
 struct Watch {
@@ -134,14 +134,15 @@ class Script {
   int strikes_ = 0;
 };
 
-// Behind the puck on the line from the aim point through it, then through the puck at speed.
-// The aim alternates between Orvex's goal and bank shots off either side rail.
+// Behind the puck on the line from the aim point through it, then through the puck at speed. The
+// aim is the side of Orvex's goal away from his paddle, straight or off the side rail there.
 void Script::Strike() {
   const Vector3 p = hall_.puck->transform().position();
-  const int kind = strikes_++ % 3;
-  Vector3 aim{0, p.y, kOrvexGoalZ};
-  if (kind == 1) aim.x = 2 * kBankX;   // off the right rail
-  if (kind == 2) aim.x = -2 * kBankX;  // off the left rail
+  const float orvexX = hall_.table->orvexPaddle->transform().position().x;
+  const float side = orvexX > 0 ? -1.0f : 1.0f;
+  Vector3 aim{side * 0.08f, p.y, kOrvexGoalZ};
+  // Every third strike banks off the rail on that side: aimed at the goal's mirror image.
+  if (strikes_++ % 3 == 2) aim.x = side * 2 * kBankX - aim.x;
   Vector3 d = aim - p;
   d.y = 0;
   d = d.normalized();
@@ -149,19 +150,43 @@ void Script::Strike() {
   behind.x = std::clamp(behind.x, -kBankX + 0.02f, kBankX - 0.02f);
   behind.z = std::min(behind.z, kPlayerEndZ - 0.06f);
   behind.y = kPaddleY;
-  // Up and over, so the approach does not knock the puck.
-  PaddleTo({paddleTarget_.x, kPaddleY + 0.08f, paddleTarget_.z}, kMaxStep);
-  PaddleTo({behind.x, kPaddleY + 0.08f, behind.z}, kMaxStep);
-  PaddleTo(behind, kMaxStep);
+  // Round the puck, never over it (its collider stands tall): when the paddle is on the far side,
+  // first out to the side of the puck, then back behind it.
+  const Vector3 now = paddleTarget_;
+  if (now.z < p.z + 0.1f) {
+    const float out = now.x > p.x ? 1.0f : -1.0f;
+    const float sideX = std::clamp(p.x + out * 0.16f, -kBankX + 0.02f, kBankX - 0.02f);
+    PaddleTo({sideX, kPaddleY, now.z}, kSwingStep);
+    PaddleTo({sideX, kPaddleY, std::min(p.z + 0.2f, kPlayerEndZ - 0.06f)}, kSwingStep);
+  }
+  PaddleTo(behind, kSwingStep);
   Vector3 through = p + d * 0.15f;
   through.y = kPaddleY;
   PaddleTo(through, kSwingStep);
+  // And straight back to the goal mouth.
+  PaddleTo({std::clamp(through.x, -0.2f, 0.2f), kPaddleY, kDefendZ}, kSwingStep);
 }
 
-// Back to the goal mouth, following the puck sideways.
+// In front of the goal mouth, where the puck will cross the defence line (its path folded at
+// the side rails), or following it sideways while it is not coming.
 void Script::Defend() {
   const Vector3 p = hall_.puck->transform().position();
-  PaddleTo({std::clamp(p.x, -0.35f, 0.35f), kPaddleY, kDefendZ}, kMaxStep);
+  const Vector3 v = hall_.puckBody->velocity();
+  float x = p.x;
+  if (v.z > 0.3f) {
+    float at = p.x + v.x * (kDefendZ - p.z) / v.z;
+    const float span = 2 * kBankX;
+    // Fold the straight path back into the table at each rail.
+    at = std::fmod(at + kBankX, 2 * span);
+    if (at < 0) at += 2 * span;
+    x = (at > span ? 2 * span - at : at) - kBankX;
+  }
+  paddleTarget_.y = kPaddleY;
+  const Vector3 to{std::clamp(x, -0.2f, 0.2f), kPaddleY, kDefendZ};
+  paddleTarget_ = Vector3::MoveTowards(paddleTarget_, to, kSwingStep);
+  player().MoveHand(Hand::Right, paddleTarget_ - holdOffset_);
+  LookFrom({std::clamp(paddleTarget_.x * 0.5f, -0.4f, 0.4f), 1.45f, kPlayerEndZ + 0.45f},
+           {0, kTop, kCentreZ});
 }
 
 bool Script::Play() {
@@ -178,10 +203,14 @@ bool Script::Play() {
 
   // In through the television's volume, stopping in front of the set.
   WalkTo({0, 1.6f, 4.5f}, tv);
-  if (!Wait([&] { return hall_.television->mp && hall_.television->mp->isPlaying(); }, 2,
-            "the break-room video to start"))
+  rw::VideoPlayer& video = *hall_.television->mp;
+  if (!Wait([&] { return video.isPlaying() || video.failed() || hall_.television->videoFinished; },
+            2, "the break-room video to start"))
     return false;
-  run_.Step(rw::log::Format("watching the break-room video (", hall_.television->mp->duration(), " s)"));
+  if (!video.isPlaying())  // no file: the set goes on as if the video had ended
+    run_.Step("the break-room video cannot be played (see the log); the television goes on without it");
+  else
+    run_.Step(rw::log::Format("watching the break-room video (", video.duration(), " s)"));
   if (!Wait([&] { return hall_.television->videoFinished; }, 60, "the end of the video")) return false;
   run_.Step("the video is over: the puck flies from the set toward the table");
   if (!Wait(
@@ -201,14 +230,15 @@ bool Script::Play() {
 
   // Play until the first match is won.
   double waitingForPuck = 0;
-  const double limit = 900;
-  double played = 0;
+  const rw::Time& clock = run_.world().time();
+  const double giveUpAt = clock.unscaledTime + 600;
   while (!HintSystem::hintSystem->taskComplete[AirHockeyManager::kStoryTask]) {
-    if (played > limit) return run_.Fail("no match won in 15 minutes of play");
+    if (clock.unscaledTime > giveUpAt) return run_.Fail("no match won in 10 minutes of play");
     const Vector3 puck = hall_.puck->transform().position();
     const float speed = hall_.puckBody->velocity().magnitude();
     const bool mine = puck.z > kCentreZ + 0.05f && puck.z < kPlayerEndZ;
-    if (!PuckFlyingHome() && mine && speed < 1.2f) {
+    const bool coming = hall_.puckBody->velocity().z > 0.3f;
+    if (!PuckFlyingHome() && mine && (speed < 0.6f || (!coming && speed < 1.5f))) {
       Strike();
       waitingForPuck = 0;
     } else {
@@ -216,10 +246,9 @@ bool Script::Play() {
       Frame();
       waitingForPuck += 1.0 / 72.0;
     }
-    played += 1.0 / 72.0 * 4;
     // A puck left lying where neither paddle can get it is sent home with the return button.
-    if (waitingForPuck > 8 && !PuckFlyingHome() && speed < 0.2f) {
-      run_.Step("pressing the puck return button");
+    if (waitingForPuck > 4 && !PuckFlyingHome() && speed < 0.2f) {
+      run_.Step(rw::log::Format("pressing the puck return button (the puck lies at ", puck.x, ", ", puck.z, ")"));
       player().PokeWithLeft(*hall_.returnButton);
       waitingForPuck = 0;
     }

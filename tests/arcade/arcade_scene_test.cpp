@@ -1,5 +1,6 @@
 // The hall itself: both scenes build complete, the puck stays on the table, the paddle hits it.
 
+#include "platform/vr/haptics.h"
 #include "tests/arcade/arcade_fixture.h"
 
 namespace arcade_testing {
@@ -42,6 +43,28 @@ TEST_F(ArcadeScene, ARailStopsThePuckAtAnySpeed) {
 }
 
 
+
+TEST_F(ArcadeScene, ThePaddleSwungThroughThePuckDrivesItAway) {
+  Load(scene_names::kArcadeOnlyMode);
+  Seconds(0.5);
+  const Vector3 start = puck().transform().position();
+  ASSERT_TRUE(player->GrabWithRight(paddle()));
+  const Vector3 offset = paddle().transform().position() - player->HandPosition(Hand::Right);
+  // Behind the puck (toward the player), then through it toward Orvex's end at 3 m/s.
+  Vector3 at = start + Vector3(0, 0.0095f, 0.2f);
+  for (int i = 0; i < 30; ++i) {
+    player->MoveHand(Hand::Right, at - offset);
+    player->Frames(1);
+  }
+  for (int i = 0; i < 12; ++i) {
+    at.z -= 3.0f / 72;
+    player->MoveHand(Hand::Right, at - offset);
+    player->Frames(1);
+  }
+  // Struck at 3 m/s, the puck leaves at about that speed, and the hand felt the hit.
+  EXPECT_LT(puckBody().velocity().z, -2.0f);
+  EXPECT_GT(world().system<rw::vr::Haptics>().channel(Hand::Right).playedSampleCount(), 0u);
+}
 
 }  // namespace
 }  // namespace arcade_testing

@@ -54,8 +54,10 @@ TEST_F(Opponent, InItsOwnHalfItAttacksThePuckAndOnTheCentreLineToo) {
 }
 
 TEST_F(Opponent, PinnedForHalfASecondItBacksOffAndAttacksAgainHalfASecondAfterLetGo) {
-  // The puck in the corner at Orvex's left: the paddle charges it into the rails and holds it.
-  PuckAt(-0.52f, 0.55f);
+  // A puck that will not budge in Orvex's half (held kinematic, as if wedged): the paddle charges
+  // into it and stays against it.
+  PuckAt(0.1f, 1.0f);
+  puckBody().setIsKinematic(true);
   bool stuck = false;
   for (int i = 0; i < 72 * 3 && !stuck; ++i) {
     Steps(1);
