@@ -6,6 +6,7 @@
 #include "scenes/office/office_scene.h"
 #include "scenes/prefabs/player_rig.h"
 #include "scenes/sample/sample_scene.h"
+#include "scenes/sandbox/sandbox_play.h"
 #include "scenes/sandbox/sandbox_scene.h"
 
 namespace scenes {
@@ -14,12 +15,14 @@ void RegisterScenes(rw::World& world, const SceneOptions& options) {
   RegisterPlayerRigPrefabs(world);
   RegisterSampleScene(world);
   RegisterLoadingScene(world);
-  RegisterSandboxScenes(world, options.scriptedVisits, options.holdPhone);
+  RegisterSandboxScenes(world, options.holdPhone);
   RegisterOfficeScene(world);
 }
 
 void RegisterAutoplayScripts(autoplay::ScriptBook& book) {
   // One line per scene: book.Add(kSomeScene, PlaySomeScene);
+  book.Add(kSandboxScene, PlaySandbox);
+  book.Add(kSandboxAnnexScene, PlaySandboxAnnex);
   book.Add(scene_names::kOfficeStart, office::PlayOfficeStart);
 }
 

@@ -24,7 +24,6 @@
 #include "scenes/sandbox/lamp_dimmer.h"
 #include "scenes/sandbox/phone_showcase.h"
 #include "scenes/sandbox/sandbox_button.h"
-#include "scenes/sandbox/sandbox_tour.h"
 
 using rw::Color;
 using rw::Vector3;
@@ -90,7 +89,7 @@ PlayerRig AddRig(rw::World& w) {
   return rig;
 }
 
-void BuildSandbox(rw::World& w, bool scriptedVisit, bool holdPhone) {
+void BuildSandbox(rw::World& w, bool holdPhone) {
   AddStores(w);
   // The pauser lives for the whole run, made by the first scene; coming back here later must not
   // make a second one.
@@ -215,7 +214,6 @@ void BuildSandbox(rw::World& w, bool scriptedVisit, bool holdPhone) {
           "The phone floats on your left: grab it, press POWER.",
           {-2.3f, 1.7f, 3.93f}, 0);
 
-  if (scriptedVisit) w.CreateObject("SandboxTour")->AddComponent<SandboxTour>();
 }
 
 void BuildAnnex(rw::World& w) {
@@ -229,13 +227,11 @@ void BuildAnnex(rw::World& w) {
 
 }  // namespace
 
-void RegisterSandboxScenes(rw::World& world, bool scriptedVisit, bool holdPhone) {
+void RegisterSandboxScenes(rw::World& world, bool holdPhone) {
   RegisterPlayerRigPrefabs(world);
   RegisterPhonePrefabs(world);
   world.RegisterScene(kSandboxScene,
-                      [scriptedVisit, holdPhone](rw::World& w) {
-                        BuildSandbox(w, scriptedVisit, holdPhone);
-                      });
+                      [holdPhone](rw::World& w) { BuildSandbox(w, holdPhone); });
   world.RegisterScene(kSandboxAnnexScene, BuildAnnex);
 }
 
