@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bullet_memory.h"
 #include "materials.h"
 #include "platform/core/log.h"
 
@@ -58,6 +59,8 @@ void Solver::Reserve(int bodies, int joints) {
 }
 
 Scene::Scene(World& world) : world_(world) {
+  // The pool is installed before main; asking here also keeps it linked into every program.
+  (void)BulletMemoryPooled();
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
