@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/scene_names.h"
+#include "platform/core/run_order.h"
 #include "platform/core/world.h"
 
 namespace rw::serialization {
@@ -52,8 +53,9 @@ class HintSystem : public rw::Behaviour {
   void Load();
   // Load, then a tape with no game started (or saved on a title scene) resumes in "OfficeStart".
   void LoadUpTheGame();
-  // New-game values, saved at once (erasing a tape).
-  void Reset();
+  // New-game values, saved at once (erasing a tape). False when the save could not be written
+  // (the file keeps the old game; the values in memory are the new game's).
+  bool Reset();
   // Leaves in hintTracker the index of the hint to give: the first clear flag, 21 when all are
   // set, never more than 1 in "OfficeStart".
   void CheckTasksComplete();
@@ -64,7 +66,7 @@ class HintSystem : public rw::Behaviour {
   bool AllHatsWornCheck() const;
 
   // Runs before everything that reads the store while it is created.
-  int executionOrder() const override { return -1000; }
+  int executionOrder() const override { return rw::run_order::kStores; }
 
  protected:
   void OnCreate() override;

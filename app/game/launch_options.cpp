@@ -15,9 +15,10 @@ bool ParseNumber(const std::string& s, double& out) {
 
 const char* LaunchUsage() {
   return "usage: rewind [--headless | --desktop] [--scene NAME] [--data-dir DIR] [--seconds N]\n"
-         "              [--screenshot FILE.png --frames N] [--autoplay]\n"
+         "              [--screenshot FILE.png --frames N] [--autoplay] [--hold-phone]\n"
          "  --autoplay  plays the game from its first scene through the player's input, headless,\n"
-         "              and exits non-zero if a step of the playthrough does not happen\n";
+         "              and exits non-zero if a step of the playthrough does not happen\n"
+         "  --hold-phone  the sandbox starts with the phone on, held before the eyes\n";
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
@@ -40,6 +41,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       o.mode = Mode::Desktop;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--hold-phone") {
+      o.holdPhone = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {

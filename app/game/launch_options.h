@@ -19,6 +19,7 @@ struct LaunchOptions {
   int frames = 0;
   bool help = false;
   bool autoplay = false;  // the scripted playthrough (headless)
+  bool holdPhone = false;  // the scene starts with the phone on and held before the eyes
 };
 
 // Parses argv; on failure returns nothing and sets `error`.
