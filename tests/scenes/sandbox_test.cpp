@@ -17,6 +17,7 @@
 #include "platform/vr/haptics.h"
 #include "scenes/register_scenes.h"
 #include "scenes/sandbox/sandbox_scene.h"
+#include "scenes/title/title_scene.h"
 #include "tests/support/player.h"
 #include "tests/support/test_world.h"
 
@@ -142,12 +143,12 @@ TEST_F(Sandbox, ThePhoneVisitPlaysThroughTheScriptedPlayer) {
   EXPECT_TRUE(rw::log::Contains("teleport movement again"));
   EXPECT_TRUE(rw::log::Contains("the snake ran"));
   EXPECT_TRUE(world().system<rw::Achievements>().IsUnlocked("hintTaker"));
-  // The main-menu item saved both files; without a title scene it leads back to the sandbox.
+  // The main-menu item saved both files and leads to the title screen.
   EXPECT_TRUE(std::filesystem::exists(rw::paths::DataFolder() + "/sandbox.dat"));
   EXPECT_TRUE(std::filesystem::exists(rw::paths::DataFolder() + "/playerLoco.dat"));
   ASSERT_TRUE(run.WaitFor([&] { return world().activeSceneName() == "Loading"; }, 5, "loading"));
-  ASSERT_TRUE(run.WaitFor([&] { return world().activeSceneName() == scenes::kSandboxScene; }, 20,
-                          "the sandbox again"));
+  ASSERT_TRUE(run.WaitFor([&] { return world().activeSceneName() == scenes::kTitleScene; }, 20,
+                          "the title screen"));
 }
 
 }  // namespace
