@@ -2,6 +2,7 @@
 
 #include "core/hint_system.h"
 #include "platform/core/log.h"
+#include "platform/core/validation.h"
 
 void ArcadeMusicManager::OnStart() {
   if (!audio) {
@@ -99,4 +100,9 @@ void ArcadeMusicManager::musicVolumeDown() {
 void ArcadeMusicManager::StoreVolume() {
   theCurrentVolume = audio->volume();
   if (HintSystem::hintSystem) HintSystem::hintSystem->arcadeVolume = theCurrentVolume;
+}
+
+void ArcadeMusicManager::Validate(rw::Validator& v) const {
+  v.Required(audio, "audio");
+  v.AllSet(arcadeMusic, "arcadeMusic");
 }

@@ -12,6 +12,7 @@
 
 class ArcadeMusicManager : public rw::Behaviour {
  public:
+  void Validate(rw::Validator& v) const override;
   static constexpr float kFadeSeconds = 0.25f;
   static constexpr float kVolumeStep = 0.01f;
   static constexpr float kMaxVolumeForStepUp = 0.1f;

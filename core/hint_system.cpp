@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/device_info.h"
+#include "core/scene_names.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/serialization/save_files.h"
@@ -26,7 +27,7 @@ void HintSystem::OnCreate() {
 }
 
 void HintSystem::OnStart() {
-  if (world().activeSceneName() == "ArcadeMainGame") {
+  if (world().activeSceneName() == scene_names::kArcadeMainGame) {
     taskComplete[0] = true;
     taskComplete[1] = true;
   }
@@ -89,8 +90,9 @@ void HintSystem::Load() {
 
 void HintSystem::LoadUpTheGame() {
   Load();
-  if (sceneAtQuit == "None" || sceneAtQuit == "StartScreen" || sceneAtQuit == "StartScreenFull")
-    sceneAtQuit = "OfficeStart";
+  if (sceneAtQuit == scene_names::kNone || sceneAtQuit == scene_names::kStartScreen ||
+      sceneAtQuit == scene_names::kStartScreenFull)
+    sceneAtQuit = scene_names::kOfficeStart;
 }
 
 void HintSystem::Reset() {
@@ -102,7 +104,7 @@ void HintSystem::Reset() {
 void HintSystem::CheckTasksComplete() {
   foundLastHint = false;
   hintTracker = -1;
-  const bool inOffice = world().activeSceneName() == "OfficeStart";
+  const bool inOffice = world().activeSceneName() == scene_names::kOfficeStart;
   while (!foundLastHint) {
     ++hintTracker;
     if (hintTracker == kTaskCount) {

@@ -28,7 +28,7 @@ class HintSystem : public rw::Behaviour {
 
   std::string deviceType;  // the headset's model name, read at creation
   bool isOculus = false;   // deviceType contains "Oculus" or "oculus"
-  std::string sceneAtQuit = kFreshStart.sceneAtQuit;
+  std::string sceneAtQuit = kFreshStart.sceneAtQuit;  // scene_names::kNone
   bool gameComplete = false;
   int32_t hintTracker = 0;
   std::array<bool, kTaskCount> taskComplete{};

@@ -1,6 +1,7 @@
 #include "core/my_scene_loader.h"
 
 #include "core/hint_system.h"
+#include "core/scene_names.h"
 #include "platform/interaction/screen_fader.h"
 
 void MySceneLoader::OnCreate() {
@@ -22,5 +23,5 @@ void MySceneLoader::LoadTry(const std::string& /*nextScene*/) {
 rw::Routine MySceneLoader::LoadAfter(float seconds) {
   co_await rw::Wait(seconds);
   if (HintSystem::hintSystem) HintSystem::hintSystem->nextScene = sceneAfter;
-  world().LoadScene("Loading");
+  world().LoadScene(scene_names::kLoading);
 }

@@ -2,6 +2,7 @@
 
 #include "core/hint_system.h"
 #include "platform/core/log.h"
+#include "platform/core/validation.h"
 #include "platform/media/visuals.h"
 
 void OculusSceneLoader::OnStart() {
@@ -32,4 +33,8 @@ rw::Routine OculusSceneLoader::LoadTheScene() {
   op->allowSceneActivation = true;
   auto switched = [op] { return op->isDone; };
   co_await rw::WaitUntil(switched);
+}
+
+void OculusSceneLoader::Validate(rw::Validator& v) const {
+  v.Required(logoCanvas, "logoCanvas");
 }

@@ -6,6 +6,7 @@
 
 class OculusSceneLoader : public rw::Behaviour {
  public:
+  void Validate(rw::Validator& v) const override;
   rw::Ref<rw::SceneObject> logoCanvas;  // parent of the logo sprite
   float defaultFadeTime = 1.0f;         // seconds of logo dimming
 

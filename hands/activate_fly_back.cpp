@@ -2,6 +2,7 @@
 
 #include "hands/lock_to_point.h"
 #include "platform/core/log.h"
+#include "platform/core/validation.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 
@@ -23,4 +24,8 @@ void ActivateFlyBack::OnTriggerExit(rw::Collider& other) {
   }
   if (o.tag() == tagName)
     if (LockToPoint* lock = o.GetComponent<LockToPoint>()) lock->outsideOfArea = true;
+}
+
+void ActivateFlyBack::Validate(rw::Validator& v) const {
+  v.NotEmpty(tagName, "tagName");
 }

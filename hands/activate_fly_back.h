@@ -9,6 +9,7 @@
 
 class ActivateFlyBack : public rw::Behaviour {
  public:
+  void Validate(rw::Validator& v) const override;
   std::string tagName;
   bool airHockey = false;
 

@@ -1,6 +1,7 @@
 #include "hands/activate_point.h"
 
 #include "hands/which_hand.h"
+#include "platform/core/validation.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/interaction/grabber.h"
 #include "platform/physics/collider.h"
@@ -34,4 +35,9 @@ void ActivatePoint::OnUpdate() {
   const bool handFree = !grabber_ || grabber_->grabbedObject() == nullptr;
   const bool on = points && handFree;
   if (capsule->enabled() != on) capsule->setEnabled(on);
+}
+
+void ActivatePoint::Validate(rw::Validator& v) const {
+  v.Check(GetComponent<rw::CapsuleCollider>() != nullptr, "CapsuleCollider", "is missing on the pointer");
+  v.Check(GetComponent<WhichHand>() != nullptr, "WhichHand", "is missing on the pointer");
 }

@@ -5,14 +5,18 @@
 #include "hands/rig_names.h"
 #include "hands/which_hand.h"
 #include "platform/core/log.h"
+#include "platform/vr/camera_rig.h"
 
 void AddPointerColldier::OnCreate() {
   const std::string_view model = sceneObject().name();
   const char* path = nullptr;
-  if (model == rig_names::kLeftGlove || model == rig_names::kLeftGloveSpare)
+  rw::vr::Hand side = rw::vr::Hand::Left;
+  if (model == rig_names::kLeftGlove || model == rig_names::kLeftGloveSpare) {
     path = rig_names::kLeftFingertipPath;
-  else if (model == rig_names::kRightGlove || model == rig_names::kRightGloveSpare)
+  } else if (model == rig_names::kRightGlove || model == rig_names::kRightGloveSpare) {
     path = rig_names::kRightFingertipPath;
+    side = rw::vr::Hand::Right;
+  }
   if (!path) {
     rw::LogWarning("No fingertip pointer for the hand model ", sceneObject().path());
     return;
@@ -36,4 +40,7 @@ void AddPointerColldier::OnCreate() {
   rw::Transform* hand = parent ? parent->parent() : nullptr;
   if (WhichHand* which = pointer->GetComponent<WhichHand>())
     which->handObject = hand ? &hand->sceneObject() : nullptr;
+  // The camera rig keeps the fingertip for those outside the game that follow it.
+  if (rw::vr::CameraRig* rig = GetComponentInParent<rw::vr::CameraRig>())
+    rig->setFingertip(side, &pointer->transform());
 }

@@ -4,7 +4,8 @@
 // 1(Clone)", "vr_glove_right_model_slim(Clone)", "vr_glove_right_model_slim 1(Clone)") and sit
 // two levels below its hand object; the pointer is an instance of the `pointerTemplate` prefab
 // under the model's index fingertip bone (rig_names::kLeftFingertipPath / kRightFingertipPath),
-// keeping the template's local placement, and its WhichHand names the hand object. Any other model gets no pointer, so it cannot press buttons.
+// keeping the template's local placement, and its WhichHand names the hand object. The camera rig
+// above the model, if any, gets the pointer as that hand's fingertip (CameraRig::fingertip). Any other model gets no pointer, so it cannot press buttons.
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "hands/attach_to_drawer.h"
 
 #include "hands/rig_names.h"
+#include "platform/core/validation.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/physics/collider.h"
 
@@ -58,4 +59,8 @@ void AttachToDrawer::OnTriggerExit(rw::Collider& other) {
     owner->transform().SetParent(nullptr, true);
     objectToParent2 = owner;
   }
+}
+
+void AttachToDrawer::Validate(rw::Validator& v) const {
+  v.Required(parentObject, "parentObject");
 }

@@ -7,6 +7,7 @@
 
 class AttachToDrawer : public rw::Behaviour {
  public:
+  void Validate(rw::Validator& v) const override;
   // The drawer's moving part, the new parent of objects inside.
   rw::Ref<rw::SceneObject> parentObject;
   // Results of the last tests inside (hand, drawer) and on the way out (drawer).

@@ -1,5 +1,6 @@
 #include "hands/change_center_of_mass.h"
 
+#include "platform/core/validation.h"
 #include "platform/physics/rigidbody.h"
 
 void ChangeCenterOfMass::OnCreate() {
@@ -8,4 +9,9 @@ void ChangeCenterOfMass::OnCreate() {
 
 void ChangeCenterOfMass::ShiftCenterOfMass() {
   if (rb && massObject) rb->setCenterOfMass(massObject->localPosition());
+}
+
+void ChangeCenterOfMass::Validate(rw::Validator& v) const {
+  v.Required(rb, "rb");
+  v.Required(massObject, "massObject");
 }

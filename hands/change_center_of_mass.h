@@ -9,6 +9,7 @@ class Rigidbody;
 
 class ChangeCenterOfMass : public rw::Behaviour {
  public:
+  void Validate(rw::Validator& v) const override;
   // Own rigid body (found when created if not set).
   rw::Ref<rw::Rigidbody> rb;
   // A child whose local position is the wanted centre of mass.

@@ -1,6 +1,7 @@
 #include "hands/lock_to_point.h"
 
 #include "hands/glide_home.h"
+#include "platform/core/validation.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/media/particles.h"
 #include "platform/physics/collider.h"
@@ -103,4 +104,10 @@ rw::Routine LockToPoint::ShrinkParticles(float seconds) {
     particleSystem->transform().setLocalScale(
         rw::Vector3::Lerp(fromScale, rw::Vector3::zero(), rw::math::Clamp01(i)));
   }
+}
+
+void LockToPoint::Validate(rw::Validator& v) const {
+  v.Required(snapTo, "snapTo");
+  v.Required(body, "body");
+  v.Required(interactable, "interactable");
 }

@@ -16,6 +16,7 @@ class Rigidbody;
 
 class LockToPoint : public rw::Behaviour {
  public:
+  void Validate(rw::Validator& v) const override;
   // The home point and orientation.
   rw::Ref<rw::Transform> snapTo;
   // Own rigid body and grabbable, found when created.

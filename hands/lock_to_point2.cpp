@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/validation.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -81,4 +82,10 @@ void LockToPoint2::OnFixedUpdate() {
   SetColliders(true);
   body->setIsKinematic(false);
   notActive = true;
+}
+
+void LockToPoint2::Validate(rw::Validator& v) const {
+  v.Required(snapTo, "snapTo");
+  v.Required(body, "body");
+  v.Required(interactable, "interactable");
 }

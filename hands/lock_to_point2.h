@@ -12,6 +12,7 @@ class Rigidbody;
 
 class LockToPoint2 : public rw::Behaviour {
  public:
+  void Validate(rw::Validator& v) const override;
   rw::Ref<rw::Transform> snapTo;
   // Own rigid body and grabbable, found when created.
   rw::Ref<rw::Rigidbody> body;

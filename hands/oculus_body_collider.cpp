@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/validation.h"
 #include "platform/physics/collider.h"
 
 void OculusBodyCollider::OnCreate() {
@@ -21,4 +22,9 @@ void OculusBodyCollider::OnFixedUpdate() {
   if (capsule->height() != height) capsule->setHeight(height);
   const rw::Vector3 position = headLocal - up * (0.5f * d);
   if (!transform().localPosition().ExactlyEquals(position)) transform().setLocalPosition(position);
+}
+
+void OculusBodyCollider::Validate(rw::Validator& v) const {
+  v.Required(head, "head");
+  v.Required(capsuleCollider, "capsuleCollider");
 }

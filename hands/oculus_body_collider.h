@@ -10,6 +10,7 @@ class CapsuleCollider;
 
 class OculusBodyCollider : public rw::Behaviour {
  public:
+  void Validate(rw::Validator& v) const override;
   // The headset camera's object.
   rw::Ref<rw::Transform> head;
   // The capsule on this object, found when the object is created.

@@ -3,6 +3,7 @@
 #include "hands/oculus_haptic.h"
 #include "hands/oculus_linear_drive.h"
 #include "hands/oculus_linear_mapping.h"
+#include "platform/core/validation.h"
 #include "platform/interaction/grabber.h"
 
 void OculusHapticRack::OnCreate() {
@@ -38,4 +39,8 @@ void OculusHapticRack::Pulse() {
         // Pulse lengths are milliseconds.
         haptic->VibrateTimeFunction(VibrationForce::Light, static_cast<float>(n) / 1000.0f);
   if (onPulse) onPulse();
+}
+
+void OculusHapticRack::Validate(rw::Validator& v) const {
+  v.Required(linearMapping, "linearMapping");
 }

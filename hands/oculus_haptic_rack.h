@@ -11,6 +11,7 @@ class OculusLinearMapping;
 
 class OculusHapticRack : public rw::Behaviour {
  public:
+  void Validate(rw::Validator& v) const override;
   // Taken from the same object when created, if left empty.
   rw::Ref<OculusLinearMapping> linearMapping;
   int teethCount = 128;

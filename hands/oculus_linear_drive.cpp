@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hands/oculus_linear_mapping.h"
+#include "platform/core/validation.h"
 #include "platform/interaction/grabber.h"
 #include "platform/physics/rigidbody.h"
 
@@ -99,4 +100,9 @@ void OculusLinearDrive::OnLateUpdate() {
       if (repositionObject) PlaceOnSegment(mapping->value);
     }
   }
+}
+
+void OculusLinearDrive::Validate(rw::Validator& v) const {
+  v.Required(startPosition, "startPosition");
+  v.Required(endPosition, "endPosition");
 }

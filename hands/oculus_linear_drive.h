@@ -16,6 +16,7 @@ class Grabber;
 
 class OculusLinearDrive : public rw::Grabbable {
  public:
+  void Validate(rw::Validator& v) const override;
   rw::Ref<rw::Transform> startPosition;
   rw::Ref<rw::Transform> endPosition;
   // Found on the object or added when the object starts, if left empty.

@@ -1,6 +1,7 @@
 #include "hands/oculus_lock_object.h"
 
 #include "hands/glide_home.h"
+#include "platform/core/validation.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/physics/rigidbody.h"
 
@@ -29,4 +30,10 @@ void OculusLockObject::OnFixedUpdate() {
     return;
   }
   GlideStep(*body, t, *target, dropTimer, step);
+}
+
+void OculusLockObject::Validate(rw::Validator& v) const {
+  v.Required(snapTo, "snapTo");
+  v.Required(body, "body");
+  v.Required(interactable, "interactable");
 }

@@ -13,6 +13,7 @@ class Rigidbody;
 
 class OculusLockObject : public rw::Behaviour {
  public:
+  void Validate(rw::Validator& v) const override;
   // The resting point.
   rw::Ref<rw::Transform> snapTo;
   // Own rigid body and grabbable, found when created.

@@ -1,5 +1,7 @@
 #include "locomotion/locomotion_controller.h"
 
+#include "locomotion/simple_capsule_with_stick_movement.h"
+#include "platform/core/validation.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/vr/camera_rig.h"
@@ -35,4 +37,12 @@ void LocomotionController::Land(rw::TeleportController& controller,
                                     kLandingHeight,
                                     landing.indicatorPosition.z + bodyPosition.z - headPosition.z};
   controller.MoveBody(landingPosition, landing.landingRotation);
+}
+
+void LocomotionController::Validate(rw::Validator& v) const {
+  v.Required(CameraRig, "CameraRig");
+  v.Required(bodyCapsule, "bodyCapsule");
+  v.Required(PlayerController, "PlayerController");
+  v.Required(actualCamera, "actualCamera");
+  v.Required(teleport, "teleport");
 }

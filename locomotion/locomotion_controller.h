@@ -21,6 +21,7 @@ inline constexpr float kLandingHeight = 0.95f;
 
 class LocomotionController : public rw::TeleportLandingPolicy {
  public:
+  void Validate(rw::Validator& v) const override;
   // The headset camera rig; null: the first camera rig of the scene, looked up at start.
   rw::Ref<rw::vr::CameraRig> CameraRig;
   // The body's capsule collider; its object is what the teleport moves and turns.

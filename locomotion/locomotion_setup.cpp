@@ -3,6 +3,7 @@
 #include "locomotion/locomotion_manager.h"
 #include "locomotion/move_player_oculus.h"
 #include "locomotion/simple_capsule_with_stick_movement.h"
+#include "platform/core/validation.h"
 #include "platform/interaction/teleport.h"
 
 void LocomotionSetup::OnStart() {
@@ -41,4 +42,10 @@ void LocomotionSetup::Apply() {
     if (framework) framework->EnableRotationDuringReady = false;
     if (snap) snap->EnableRotation = false;
   }
+}
+
+void LocomotionSetup::Validate(rw::Validator& v) const {
+  v.Required(movePlayer, "movePlayer");
+  v.Required(snapTurn, "snapTurn");
+  v.Required(teleport, "teleport");
 }

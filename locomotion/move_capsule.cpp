@@ -1,5 +1,6 @@
 #include "locomotion/move_capsule.h"
 
+#include "platform/core/validation.h"
 #include "platform/physics/collider.h"
 
 void MoveCapsule::OnFixedUpdate() {
@@ -12,4 +13,9 @@ void MoveCapsule::OnFixedUpdate() {
   const rw::Vector3 centre{local.x, 0, local.z};
   // Unchanged centres are not written: each write reshapes the collider in the physics scene.
   if (!capsule->center().ExactlyEquals(centre)) capsule->setCenter(centre);
+}
+
+void MoveCapsule::Validate(rw::Validator& v) const {
+  v.Required(character, "character");
+  v.Required(centerEyeAnchor, "centerEyeAnchor");
 }

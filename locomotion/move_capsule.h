@@ -10,6 +10,7 @@ class CapsuleCollider;
 
 class MoveCapsule : public rw::Behaviour {
  public:
+  void Validate(rw::Validator& v) const override;
   rw::Ref<rw::CapsuleCollider> character;  // the body's capsule collider
   rw::Ref<rw::Transform> centerEyeAnchor;  // the headset camera
 

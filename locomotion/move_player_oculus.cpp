@@ -1,5 +1,6 @@
 #include "locomotion/move_player_oculus.h"
 
+#include "platform/core/validation.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/interaction/grabber.h"
 #include "platform/interaction/teleport.h"
@@ -72,4 +73,12 @@ void MovePlayerOculus::Turn(Vector2 stick) {
   const rw::Transform* pivot = head ? &head->transform() : hmdTransform.get();
   const Vector3 at = pivot ? pivot->position() : transform().position();
   transform().RotateAround(at, Vector3::up(), turnAmount);
+}
+
+void MovePlayerOculus::Validate(rw::Validator& v) const {
+  v.Required(head, "head");
+  v.Required(hmdTransform, "hmdTransform");
+  v.Required(leftHand, "leftHand");
+  v.Required(rightHand, "rightHand");
+  v.Required(locoTeleport, "locoTeleport");
 }

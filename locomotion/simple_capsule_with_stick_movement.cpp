@@ -1,5 +1,6 @@
 #include "locomotion/simple_capsule_with_stick_movement.h"
 
+#include "platform/core/validation.h"
 #include "platform/interaction/teleport.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vr/camera_rig.h"
@@ -158,4 +159,9 @@ void SimpleCapsuleWithStickMovement::UpdateTransform(rw::vr::CameraRig& rig) {
   if (const rw::Transform* eye = rig.centerEyeAnchor.get()) CameraHeight = eye->localPosition().y;
   CameraUpdated.Raise();
   if (rw::Transform* space = rig.trackingSpace.get()) TransformUpdated.Raise(*space);
+}
+
+void SimpleCapsuleWithStickMovement::Validate(rw::Validator& v) const {
+  v.Required(transformForSnap, "transformForSnap");
+  v.Required(CameraRig, "CameraRig");
 }

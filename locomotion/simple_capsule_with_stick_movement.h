@@ -24,6 +24,7 @@ class CameraRig;
 
 class SimpleCapsuleWithStickMovement : public rw::Behaviour {
  public:
+  void Validate(rw::Validator& v) const override;
   struct Pose {
     rw::Vector3 position;
     rw::Quaternion rotation;

@@ -1,11 +1,11 @@
 #include "phone/phone_button_manager.h"
 
+#include "hands/fingertip_press.h"
 #include "phone/smart_phone_manager.h"
-#include "platform/physics/collider.h"
 
 void PhoneButtonManager::OnTriggerExit(rw::Collider& other) {
-  if (other.name() != "PointerCollider(Clone)") return;
-  if (SmartPhoneManager* phone = smartPhoneManager.get()) phone->canPressButton = true;
+  if (SmartPhoneManager* phone = smartPhoneManager.get())
+    fingertip::RearmOnLeave(other, phone->canPressButton);
 }
 
 void PhoneButtonManager::Validate(rw::Validator& v) const {

@@ -1,15 +1,13 @@
 #include "phone/phone_button_press.h"
 
-#include "hands/which_hand.h"
+#include "hands/fingertip_press.h"
 #include "phone/smart_phone_manager.h"
-#include "platform/physics/collider.h"
 
 void PhoneButtonPress::OnTriggerEnter(rw::Collider& other) {
-  if (other.name() != "PointerCollider(Clone)") return;
-  if (SmartPhoneManager* phone = smartPhoneManager.get()) {
-    const WhichHand* which = other.GetComponent<WhichHand>();
-    phone->handTouchingButton = which ? which->handObject.get() : nullptr;
-  }
+  // The phone's operation decides whether the press counts and pulses the hand itself.
+  const fingertip::Press press = fingertip::TakePress(other, {.pulse = false});
+  if (!press) return;
+  if (SmartPhoneManager* phone = smartPhoneManager.get()) phone->handTouchingButton = press.hand;
   if (buttonPressed) buttonPressed();
 }
 

@@ -1,6 +1,6 @@
 // The phone's dialler, the hint hotline and the incoming call.
 #include "core/hint_system.h"
-#include "phone/office_ending_hook.h"
+#include "office/office_ending_hook.h"
 #include "phone/smart_phone_manager.h"
 #include "platform/core/log.h"
 #include "platform/media/achievements.h"

@@ -3,7 +3,7 @@
 #include "core/arcade_music_manager.h"
 #include "core/hint_system.h"
 #include "core/my_scene_loader.h"
-#include "hands/oculus_haptic.h"
+#include "hands/fingertip_press.h"
 #include "locomotion/locomotion_manager.h"
 #include "locomotion/move_player_oculus.h"
 #include "locomotion/simple_capsule_with_stick_movement.h"
@@ -90,16 +90,11 @@ void SmartPhoneManager::OnStart() {
 // ---- the press rule ---------------------------------------------------------------------------
 
 void SmartPhoneManager::Pulse() {
-  if (rw::SceneObject* hand = handTouchingButton.get())
-    if (OculusHaptic* haptic = hand->GetComponent<OculusHaptic>())
-      haptic->VibrateTimeFunction(VibrationForce::Light, 0.2f);
+  fingertip::Pulse(handTouchingButton.get());
 }
 
 bool SmartPhoneManager::TakePress() {
-  if (!canPressButton) return false;
-  canPressButton = false;
-  Pulse();
-  return true;
+  return fingertip::TakeManagerPress(canPressButton, handTouchingButton.get());
 }
 
 // ---- helpers ----------------------------------------------------------------------------------

@@ -1,6 +1,9 @@
 #include "scenes/register_scenes.h"
 
 #include "scenes/loading/loading_scene.h"
+#include "core/scene_names.h"
+#include "scenes/office/office_play.h"
+#include "scenes/office/office_scene.h"
 #include "scenes/prefabs/player_rig.h"
 #include "scenes/sample/sample_scene.h"
 #include "scenes/sandbox/sandbox_scene.h"
@@ -12,11 +15,12 @@ void RegisterScenes(rw::World& world, const SceneOptions& options) {
   RegisterSampleScene(world);
   RegisterLoadingScene(world);
   RegisterSandboxScenes(world, options.scriptedVisits);
+  RegisterOfficeScene(world);
 }
 
 void RegisterAutoplayScripts(autoplay::ScriptBook& book) {
   // One line per scene: book.Add(kSomeScene, PlaySomeScene);
-  (void)book;
+  book.Add(scene_names::kOfficeStart, office::PlayOfficeStart);
 }
 
 // The sandbox until the game's own opening scenes exist.

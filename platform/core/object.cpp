@@ -275,6 +275,21 @@ SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_
 SceneObject::~SceneObject() {
   for (Component* c : components_)
     if (c != &transform_) delete c;
+  for (Component* c : spare_) delete c;
+}
+
+void* SceneObject::TakeSpare(const std::type_info& type) {
+  for (size_t i = 0; i < spare_.size(); ++i) {
+    Component* c = spare_[i];
+    if (typeid(*c) != type) continue;
+    spare_.erase(spare_.begin() + static_cast<std::ptrdiff_t>(i));
+    // Same dynamic type, so the storage fits the new component exactly and `delete` later frees
+    // it as the type it was allocated as. The storage starts at the most-derived object.
+    void* storage = dynamic_cast<void*>(c);
+    c->~Component();
+    return storage;
+  }
+  return nullptr;
 }
 
 void SceneObject::AttachComponent(Component* c, Behaviour* asBehaviour) {

@@ -42,6 +42,13 @@ Object::~Object() {
   FreeList().push_back(refIndex_);
 }
 
+void Object::Reissue() {
+  RefSlot& slot = Table()[refIndex_];
+  ++slot.generation;
+  if (slot.generation == 0) slot.generation = 1;
+  refGeneration_ = slot.generation;
+}
+
 namespace detail {
 Object* ResolveRef(uint32_t index, uint32_t generation) {
   const auto& table = Table();

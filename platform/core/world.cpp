@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "prefab_pool.h"
 #include "scheduler.h"
 
 namespace rw {
@@ -39,6 +40,7 @@ World::~World() {
       if (!o->transform().parent()) RequestDestroy(o);
     ProcessDestroys();
   }
+  FreeParkedInstances();
   systems_.clear();
   scheduler_.reset();
 }
@@ -47,8 +49,17 @@ size_t World::runningRoutineCount() const { return scheduler_->runningCount(); }
 
 // ---- objects --------------------------------------------------------------------------------
 
-SceneObject* World::CreateObject(std::string name, Transform* parent) {
-  auto* o = new SceneObject(*this, std::move(name));
+SceneObject* World::CreateObject(std::string_view name, Transform* parent) {
+  // Inside a pooled prefab's build the next parked object of the instance serves, if any.
+  SceneObject* o = rebuilding_ ? ReuseObject(name) : nullptr;
+  if (!o) {
+    o = new SceneObject(*this, std::string(name));
+    if (rebuilding_) {
+      rebuilding_->objects.push_back(o);
+      rebuilding_->taken = rebuilding_->objects.size();
+      o->instance_ = rebuilding_;
+    }
+  }
   objects_.push_back(o);
   if (parent) o->transform().SetParent(parent, false);
   return o;
@@ -279,17 +290,23 @@ void World::ProcessDestroys() {
     }
   }
 
+  DestroyScratch nested;
+  DestroyScratch& scratch = destroyDepth_++ == 0 ? destroyScratch_ : nested;
+  auto& deadComponents = scratch.components;
+  auto& roots = scratch.roots;
+  auto& doomed = scratch.doomed;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    std::vector<Component*> deadComponents;
+    // Swapping with the cleared scratch lists keeps both lists' storage from pass to pass.
+    deadComponents.clear();
     deadComponents.swap(componentDestroyQueue_);
     for (Component* c : deadComponents) {
       if (c->sceneObject().destroyRequested()) continue;  // goes with its object below
       RemoveComponent(c);
     }
 
-    std::vector<SceneObject*> roots;
+    roots.clear();
     roots.swap(destroyQueue_);
-    std::vector<SceneObject*> doomed;
+    doomed.clear();
     for (SceneObject* o : roots) CollectSubtree(o, doomed);
     // Disable hooks first (parents before children), then destroy hooks, as one pass over the
     // subtree, so a destroy hook still finds its siblings in place.
@@ -343,9 +360,11 @@ void World::ProcessDestroys() {
         o->transform().parent_ = nullptr;
       }
     }
-    // Children are freed before their parents so no transform outlives its parent.
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) delete *it;
+    // Children are freed (or parked, for pooled prefab instances) before their parents so no
+    // transform outlives its parent.
+    ParkDoomed(doomed, scratch.parking);
   }
+  --destroyDepth_;
 }
 
 // ---- prefabs --------------------------------------------------------------------------------
@@ -356,7 +375,9 @@ void World::RegisterPrefab(std::string name, PrefabBuilder build) {
       p.build = std::move(build);
       return;
     }
-  prefabs_.push_back({std::move(name), std::move(build)});
+  std::string cloneName = name + "(Clone)";
+  prefabs_.push_back({std::move(name), std::move(build), std::move(cloneName)});
+  parkedInstances_.emplace_back();
 }
 
 const Prefab* World::FindPrefab(std::string_view name) const {
@@ -370,12 +391,7 @@ SceneObject* World::Instantiate(const Prefab* prefab, Vector3 position, Quaterni
     LogError("Instantiate: no prefab given");
     return nullptr;
   }
-  BeginBuild();
-  SceneObject* root = CreateObject(prefab->name + "(Clone)");
-  prefab->build(*root);
-  root->transform().SetPositionAndRotation(position, rotation);
-  EndBuild();
-  return root;
+  return BuildInstance(prefab, nullptr, &position, &rotation);
 }
 
 SceneObject* World::Instantiate(const Prefab* prefab, Transform* parent) {
@@ -383,11 +399,7 @@ SceneObject* World::Instantiate(const Prefab* prefab, Transform* parent) {
     LogError("Instantiate: no prefab given");
     return nullptr;
   }
-  BeginBuild();
-  SceneObject* root = CreateObject(prefab->name + "(Clone)", parent);
-  prefab->build(*root);
-  EndBuild();
-  return root;
+  return BuildInstance(prefab, parent, nullptr, nullptr);
 }
 
 SceneObject* World::Instantiate(std::string_view prefab, Vector3 position, Quaternion rotation) {
@@ -414,6 +426,14 @@ bool World::HasScene(std::string_view name) const {
   for (const SceneEntry& e : scenes_)
     if (e.name == name) return true;
   return false;
+}
+
+std::vector<std::string> World::SceneNames() const {
+  std::vector<std::string> names;
+  names.reserve(scenes_.size());
+  for (const SceneEntry& e : scenes_)
+    names.push_back(e.name);
+  return names;
 }
 
 void World::LoadScene(std::string_view name) {
@@ -465,6 +485,8 @@ void World::ReplaceScene(const std::string& name) {
   for (SceneObject* o : objects_)
     if (!o->transform().parent() && !o->persistent_) RequestDestroy(o);
   ProcessDestroys();
+  // Parked instances hold the old scene's assets; the new scene warms its own.
+  FreeParkedInstances();
   BuildScene(name);
 }
 

@@ -38,6 +38,12 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples16(std::string name, std::vecto
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::ForVideoTrack(std::string name, double lengthSeconds) {
+  auto clip = Create(std::move(name), lengthSeconds);
+  clip->videoTrack_ = true;
+  return clip;
+}
+
 float AudioClip::length() const {
   return static_cast<float>(TicksToSeconds(lengthTicks_));
 }

@@ -33,6 +33,7 @@ MediaSystem::VideoInfo MediaSystem::ProbeVideo(const std::string& fullPath) {
   info.durationSeconds = probed.durationSeconds;
   info.width = probed.width;
   info.height = probed.height;
+  info.hasAudio = probed.hasAudio;
   if (info.ok) videoInfo_.emplace(fullPath, info);
   return info;
 }

@@ -84,6 +84,30 @@ void SoundSource::setMaxDistance(float metres) {
   maxDistance_ = metres > 0 ? metres : 0;
 }
 
+const Curve& SoundSource::customRolloffCurve() const {
+  static const Curve kDefault = Curve::EaseInOut(0, 1, 1, 0);
+  return customRolloff_.empty() ? kDefault : customRolloff_;
+}
+
+float SoundSource::DistanceGain(float metres) const {
+  if (spatialBlend_ < 0.5f) return 1;
+  const float d = std::isnan(metres) ? 0 : std::fmax(metres, 0.0f);
+  const float near = std::fmax(minDistance_, 0.01f);
+  const float far = std::fmax(maxDistance_, near);
+  switch (rolloff_) {
+    case RolloffMode::Logarithmic:
+      return near / math::Clamp(d, near, far);
+    case RolloffMode::Linear:
+      if (far <= near) return d <= near ? 1.0f : 0.0f;
+      return 1 - (math::Clamp(d, near, far) - near) / (far - near);
+    case RolloffMode::Custom: {
+      const float fraction = maxDistance_ > 0 ? math::Clamp01(d / maxDistance_) : 1.0f;
+      return math::Clamp01(customRolloffCurve().Evaluate(fraction));
+    }
+  }
+  return 1;
+}
+
 void SoundSource::Advance(int64_t nowTicks) {
   if (state_ != SoundState::Playing) return;
   timeTicks_ += nowTicks - anchorTicks_;

@@ -1,11 +1,14 @@
 #include "platform/media/video.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/media/material.h"
 #include "platform/media/media_system.h"
+#include "platform/media/sound.h"
 
 namespace rw {
 
@@ -56,7 +59,19 @@ bool VideoPlayer::Open(std::string_view relativePath, bool autoPlay) {
   height_ = info.height;
   surface()->setSize(width_, height_);
   state_ = VideoState::Stopped;
+  hasAudio_ = info.hasAudio;
+  if (hasAudio_) {
+    if (!audioSource) {
+      SoundSource* own = sceneObject().AddComponent<SoundSource>();
+      own->setPlayOnAwake(false);
+      audioSource = own;
+    }
+    audioSource->setClip(
+        AudioClip::ForVideoTrack(relativePath_ + " sound", info.durationSeconds));
+    audioSource->setLoop(false);
+  }
   if (autoPlay) Play();
+  SoundFollows();
   return true;
 }
 
@@ -91,12 +106,14 @@ void VideoPlayer::Play() {
   }
   state_ = VideoState::Playing;
   anchorTicks_ = Now();
+  SoundFollows();
 }
 
 void VideoPlayer::Pause() {
   if (state_ != VideoState::Playing) return;
   Advance(Now());
   if (state_ == VideoState::Playing) state_ = VideoState::Paused;
+  SoundFollows();
 }
 
 void VideoPlayer::Stop() {
@@ -104,6 +121,7 @@ void VideoPlayer::Stop() {
   if (failed()) return;  // stays finished: there is nothing to rewind to
   state_ = VideoState::Stopped;
   timeTicks_ = 0;
+  SoundFollows();
 }
 
 void VideoPlayer::Close() {
@@ -114,6 +132,10 @@ void VideoPlayer::Close() {
   timeTicks_ = 0;
   durationTicks_ = 0;
   width_ = height_ = 0;
+  if (hasAudio_ && audioSource && audioSource->clip() && audioSource->clip()->isVideoTrack())
+    audioSource->setClip(nullptr);
+  hasAudio_ = false;
+  pausedSound_ = false;
 }
 
 double VideoPlayer::time() const {
@@ -128,9 +150,43 @@ void VideoPlayer::Advance(int64_t nowTicks) {
   anchorTicks_ = nowTicks;
   if (state_ != VideoState::Playing || !isActiveAndEnabled()) return;
   timeTicks_ += delta;
+  // The sound keeps the picture's time, also after the game held it paused for a while.
+  if (SoundSource* s = hasAudio_ ? audioSource.get() : nullptr; s && s->isPlaying())
+    s->setTime(static_cast<float>(TicksToSeconds(std::min(timeTicks_, durationTicks_))));
   if (timeTicks_ >= durationTicks_) {
     timeTicks_ = durationTicks_;
     state_ = VideoState::Finished;
+    SoundFollows();
+  }
+}
+
+void VideoPlayer::SoundFollows() {
+  SoundSource* s = hasAudio_ ? audioSource.get() : nullptr;
+  if (!s || !s->clip() || !s->clip()->isVideoTrack()) return;
+  switch (state_) {
+    case VideoState::Playing:
+      if (s->isPaused()) {
+        // Paused with the picture, it resumes with it; one paused by someone else (the game's
+        // pause) stays paused until they resume it.
+        if (pausedSound_) s->UnPause();
+      } else if (!s->isPlaying()) {
+        s->setTime(static_cast<float>(time()));
+        s->Play();
+      }
+      pausedSound_ = false;
+      break;
+    case VideoState::Paused:
+      if (s->isPlaying()) {
+        s->Pause();
+        pausedSound_ = true;
+      }
+      break;
+    case VideoState::Stopped:
+    case VideoState::Finished:
+    case VideoState::Closed:
+      s->Stop();
+      pausedSound_ = false;
+      break;
   }
 }
 

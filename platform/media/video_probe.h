@@ -10,6 +10,7 @@ struct ProbedVideo {
   double durationSeconds = 0;
   int width = 0;
   int height = 0;
+  bool hasAudio = false;  // a sound track this build can decode
 };
 
 // False with `error` set when the file cannot be opened, holds no video stream or has no

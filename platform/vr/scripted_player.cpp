@@ -5,6 +5,7 @@
 #include "platform/interaction/grabbable.h"
 #include "platform/interaction/grabber.h"
 #include "platform/physics/collider.h"
+#include "platform/vr/camera_rig.h"
 #include "platform/vr/vr_device.h"
 
 namespace rw::vr {
@@ -13,35 +14,25 @@ namespace {
 
 using rw::vr::Hand;
 
-constexpr const char* kPointerName = "PointerCollider(Clone)";
 // How far in front of a target's surface a poke starts and ends.
 constexpr float kPokeClearance = 0.05f;
-
-rw::Transform* FindNamed(rw::Transform& root, std::string_view name) {
-  if (root.sceneObject().name() == name) return &root;
-  for (rw::Transform* child : root.children())
-    if (rw::Transform* found = FindNamed(*child, name)) return found;
-  return nullptr;
-}
 
 }  // namespace
 
 ScriptedPlayer::ScriptedPlayer(rw::World& world, rw::SceneObject& rigRoot, double frameSeconds_)
     : frameSeconds(frameSeconds_), world_(world), input_(&world.system<rw::vr::HeadlessInput>()) {
-  rw::Transform* space = rigRoot.transform().Find("CameraRig/TrackingSpace");
-  if (!space) space = FindNamed(rigRoot.transform(), "TrackingSpace");
-  trackingSpace_ = space;
-  const char* anchors[] = {"LeftHandAnchor", "RightHandAnchor"};
-  const char* objects[] = {"CustomHandLeft", "CustomHandRight"};
+  rw::vr::CameraRig* rig = rigRoot.GetComponentInChildren<rw::vr::CameraRig>(true);
+  cameraRig_ = rig;
+  trackingSpace_ = rig ? rig->trackingSpace.get() : nullptr;
   for (int h = 0; h < rw::vr::kHandCount; ++h) {
     HandParts& p = hands_[h];
-    p.anchor = space ? space->Find(anchors[h]) : nullptr;
-    rw::Transform* hand = p.anchor ? p.anchor->Find(objects[h]) : nullptr;
-    if (!hand) continue;
-    p.object = &hand->sceneObject();
-    p.grabber = hand->sceneObject().GetComponent<rw::Grabber>();
-    if (rw::Transform* v = hand->Find("GrabVolume"))
-      p.volume = v->sceneObject().GetComponent<rw::SphereCollider>();
+    p.anchor = rig ? rig->handAnchor(static_cast<Hand>(h)) : nullptr;
+    rw::Grabber* grabber =
+        p.anchor ? p.anchor->sceneObject().GetComponentInChildren<rw::Grabber>(true) : nullptr;
+    if (!grabber) continue;
+    p.object = &grabber->sceneObject();
+    p.grabber = grabber;
+    p.volume = grabber->grabVolume;
   }
   input_->SetHeadPose(kHeadRest, rw::Quaternion::identity());
   input_->SetHandPose(Hand::Left, kLeftHandRest, rw::Quaternion::identity());
@@ -159,10 +150,10 @@ void ScriptedPlayer::PlaceHandPoint(Hand hand, rw::Vector3 pointNow, rw::Vector3
 
 rw::Collider* ScriptedPlayer::pointer(Hand hand) const {
   const HandParts& p = parts(hand);
-  if (!p.pointer && p.object) {
-    if (rw::Transform* tip = FindNamed(p.object->transform(), kPointerName))
-      const_cast<HandParts&>(p).pointer = tip->sceneObject().GetComponent<rw::Collider>();
-  }
+  if (!p.pointer)
+    if (const rw::vr::CameraRig* rig = cameraRig_.get())
+      if (rw::Transform* tip = rig->fingertip(hand))
+        const_cast<HandParts&>(p).pointer = tip->sceneObject().GetComponent<rw::Collider>();
   return p.pointer.get();
 }
 

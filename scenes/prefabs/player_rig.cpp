@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "core/my_scene_loader.h"
+#include "core/scene_names.h"
+#include "hands/collide_with_stuff_oculus.h"
 #include "hands/oculus_body_collider.h"
 #include "hands/oculus_haptic.h"
 #include "locomotion/locomotion_controller.h"
@@ -14,6 +17,7 @@
 #include "platform/interaction/grabber.h"
 #include "platform/interaction/screen_fader.h"
 #include "platform/interaction/teleport_builder.h"
+#include "platform/media/visuals.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vr/camera_rig.h"
@@ -33,6 +37,9 @@ constexpr const char* kTeleport = "Teleport";
 constexpr float kCharacterRadius = 0.2f;
 constexpr float kCharacterHeight = 2.0f;
 constexpr float kHeadRadius = 0.1f;
+// The head volume: a trigger the size of the head, so a wall blacks the view out as the face
+// meets it.
+constexpr float kHeadVolumeRadius = 0.11f;
 
 struct HandNames {
   const char* object;
@@ -113,6 +120,37 @@ HandRig BuildHand(rw::World& w, rw::vr::Hand side, rw::Transform& anchor) {
   h.model = model;
   h.glove = w.Instantiate(w.FindPrefab(names.glovePrefab), &model->transform());
   return h;
+}
+
+// The head volume "HeadCollider" on the headset camera, with the places a worn hat takes, the
+// hockey helmet's lamp and the loader that takes the player into the cyber world.
+void BuildHead(PlayerRig& rig) {
+  rw::World& w = rig.root->world();
+  rw::SceneObject* head = Child(w, CollideWithStuffOculus::kHeadColliderName,
+                                rig.centerEye->transform());
+  rw::SphereCollider* volume = head->AddComponent<rw::SphereCollider>();
+  volume->setIsTrigger(true);
+  volume->setRadius(kHeadVolumeRadius);
+  // A hat sits on the crown; the helmet a little lower, over the ears.
+  rw::SceneObject* hat = Child(w, "HatPlacement", head->transform(), {0, 0.12f, -0.01f});
+  rw::SceneObject* helmet = Child(w, "HatPlacement2", head->transform(), {0, 0.08f, -0.01f});
+  rw::SceneObject* lampObject = Child(w, "HelmetLamp", head->transform(), {0, 0.16f, 0.08f});
+  rw::Light* lamp = lampObject->AddComponent<rw::Light>();
+  lamp->type = rw::LightType::Spot;
+  lamp->range = 8;
+  lamp->spotAngle = 40;
+  lamp->color = rw::Color(1, 0.95f, 0.8f);
+  lamp->setEnabled(false);
+  rw::SceneObject* toCyber = Child(w, "CyberWorldLoader", head->transform());
+  toCyber->AddComponent<MySceneLoader>()->sceneAfter = scene_names::kCyberWorld;
+
+  CollideWithStuffOculus* collide = head->AddComponent<CollideWithStuffOculus>();
+  collide->hatPlacement = &hat->transform();
+  collide->hatPlacement2 = &helmet->transform();
+  collide->flashLighty = lamp;
+  collide->fader = rig.fader;
+  collide->sceneChange = toCyber;
+  rig.headVolume = collide;
 }
 
 // The body, the head, the turners and the teleport framework, with the scene-data state of
@@ -233,6 +271,7 @@ PlayerRig BuildPlayerRig(rw::SceneObject& root) {
   rw::SceneObject* eye = &space->Find("CenterEyeAnchor")->sceneObject();
   rig.centerEye = eye;
   rig.fader = eye->AddComponent<rw::ScreenFader>();
+  BuildHead(rig);
 
   rw::SceneObject* body = Child(w, kBody, *space);
   body->setTag("ThePlayer");
@@ -288,6 +327,8 @@ PlayerRig FindPlayerRig(rw::SceneObject& root) {
     rig.centerEye = &eye->sceneObject();
     rig.fader = eye->sceneObject().GetComponent<rw::ScreenFader>();
     rig.head = eye->sceneObject().GetComponent<rw::Rigidbody>();
+    if (rw::Transform* volume = eye->Find(CollideWithStuffOculus::kHeadColliderName))
+      rig.headVolume = volume->sceneObject().GetComponent<CollideWithStuffOculus>();
   }
   if (rw::Transform* body = space->Find(kBody)) {
     rig.body = &body->sceneObject();

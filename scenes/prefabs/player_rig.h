@@ -11,6 +11,11 @@
 //       "TrackingSpace"
 //         "CenterEyeAnchor"              the headset camera; ScreenFader; kinematic Rigidbody
 //                                        with a solid sphere (the head the smooth mover sweeps)
+//           "HeadCollider"               trigger sphere r 0.11; CollideWithStuffOculus (hats,
+//                                        "HeadFade" blackout, the toy headset)
+//             "HatPlacement"             where a worn hat sits; "HatPlacement2" the helmet
+//             "HelmetLamp"               spot Light, on while the hockey helmet is worn
+//             "CyberWorldLoader"         MySceneLoader, sceneAfter "CyberWorld"
 //         "BodyCollider"                 tag "ThePlayer"; trigger capsule; OculusBodyCollider
 //         "LeftHandAnchor"
 //           "CustomHandLeft"             Grabber, OculusHaptic (LTouch), kinematic Rigidbody
@@ -56,6 +61,7 @@ class LocomotionController;
 class LocomotionSetup;
 class MovePlayerOculus;
 class MoveCapsule;
+class CollideWithStuffOculus;
 class OculusBodyCollider;
 class OculusHaptic;
 class SimpleCapsuleWithStickMovement;
@@ -97,6 +103,7 @@ struct PlayerRig {
   rw::Ref<rw::Transform> trackingSpace;
   rw::Ref<rw::SceneObject> centerEye;  // "CenterEyeAnchor"
   rw::Ref<rw::ScreenFader> fader;
+  rw::Ref<CollideWithStuffOculus> headVolume;  // on "HeadCollider"
   rw::Ref<rw::SceneObject> body;  // "BodyCollider"
   rw::Ref<OculusBodyCollider> bodyCollider;
   rw::Ref<rw::CapsuleCollider> bodyCapsule;

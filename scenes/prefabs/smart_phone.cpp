@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/my_scene_loader.h"
-#include "phone/office_ending_hook.h"
+#include "office/office_ending_hook.h"
 #include "phone/phone_button_manager.h"
 #include "phone/phone_button_press.h"
 #include "phone/smart_phone_manager.h"

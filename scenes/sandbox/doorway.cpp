@@ -1,6 +1,8 @@
 #include "scenes/sandbox/doorway.h"
 
 #include "platform/core/log.h"
+#include "core/my_scene_loader.h"
+#include "platform/core/validation.h"
 #include "platform/physics/collider.h"
 
 void Doorway::OnTriggerEnter(rw::Collider& other) {
@@ -8,4 +10,8 @@ void Doorway::OnTriggerEnter(rw::Collider& other) {
   used = true;
   rw::Log("Through the doorway to ", loader->sceneAfter);
   loader->LoadTry(loader->sceneAfter);
+}
+
+void Doorway::Validate(rw::Validator& v) const {
+  v.Required(loader, "loader");
 }

@@ -7,6 +7,7 @@
 
 class Doorway : public rw::Behaviour {
  public:
+  void Validate(rw::Validator& v) const override;
   rw::Ref<MySceneLoader> loader;
   bool used = false;
 

@@ -1,6 +1,7 @@
 // The simulated headset: keys, mouse and gamepad reach the game as a headset's poses, buttons
 // and focus would, through the real frame loop.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,8 +93,124 @@ TEST_F(SimulatorTest, FaceButtonsTriggerAndStickClickReachTheControllers) {
   Frames(1);
   EXPECT_NEAR(input().GetAxis2D(Axis2D::PrimaryThumbstick, Controller::RTouch).y, 1.0f, 1e-6f);
   EXPECT_NEAR(input().GetAxis2D(Axis2D::PrimaryThumbstick, Controller::LTouch).y, 0.0f, 1e-6f);
-  // The development keyboard sees the keys as well.
-  EXPECT_TRUE(input().GetKey(Key::UpArrow));
+  // The simulator's keys are its own: the game's development keyboard never sees them.
+  EXPECT_FALSE(input().GetKey(Key::UpArrow));
+}
+
+TEST_F(SimulatorTest, TheSimulatorsKeysNeverReachTheGameUntilF2GivesItTheKeyboard) {
+  const Vector3 start = eye().position();
+  // Walking is the simulator's: the game sees no W. A key the simulator does not use is the
+  // game's.
+  Hold(Key::W);
+  Hold(Key::K);
+  Frames(10);
+  EXPECT_GT(eye().position().z - start.z, 0.1f);
+  EXPECT_FALSE(input().GetKey(Key::W));
+  EXPECT_TRUE(input().GetKey(Key::K));
+  Hold(Key::W, false);
+  Hold(Key::K, false);
+  Frames(1);
+
+  // F2: every key goes to the game; W no longer walks, Tab no longer switches hands.
+  Tap(Key::F2);
+  EXPECT_TRUE(backend().gameKeyboard());
+  const Vector3 parked = eye().position();
+  Hold(Key::W);
+  Frames(1);
+  EXPECT_TRUE(input().GetKeyDown(Key::W));
+  Frames(9);
+  EXPECT_NEAR(Vector3::Distance(eye().position(), parked), 0.0f, 1e-5f);
+  Hold(Key::W, false);
+  Tap(Key::Tab);
+  EXPECT_EQ(backend().activeHand(), Hand::Right);
+  EXPECT_FALSE(input().GetKey(Key::F2));  // the switch itself stays the simulator's
+  // The mouse still drives the hand: a grip works in either mode.
+  controls().leftButton = true;
+  Frames(1);
+  EXPECT_TRUE(input().Get(Button::PrimaryHandTrigger, Controller::RTouch));
+  controls().leftButton = false;
+
+  // F2 again: back to walking.
+  Tap(Key::F2);
+  EXPECT_FALSE(backend().gameKeyboard());
+  Hold(Key::W);
+  Frames(10);
+  EXPECT_GT(eye().position().z - parked.z, 0.1f);
+  EXPECT_FALSE(input().GetKey(Key::W));
+}
+
+// The window's own events, posted as a player's keyboard and mouse would send them.
+class TapTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    BuildBoxOnFloor(world());
+    rw::DesktopOptions o = SmallWindow();
+    o.readInput = true;
+    Open(o);
+    Frames(1);
+  }
+  static void Post(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  // Down and up again before the next frame: quicker than one frame.
+  static void QuickTap(SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = code;
+    Post(e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    Post(e);
+  }
+  static void QuickClick() {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    Post(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    Post(e);
+  }
+  rw::vr::VrInput& input() { return world().system<rw::vr::VrInput>(); }
+};
+
+TEST_F(TapTest, EveryTapWithinOneFrameCountsAsOnePress) {
+  int presses = 0;
+  for (int i = 0; i < 10; ++i) {
+    QuickTap(SDL_SCANCODE_K);
+    Frames(1);
+    presses += input().GetKeyDown(Key::K) ? 1 : 0;
+    Frames(1);
+    EXPECT_FALSE(input().GetKey(Key::K)) << "a tap is let go on the next frame";
+  }
+  EXPECT_EQ(presses, 10);
+
+  // The simulator's keys latch too: a quick Tab switches the hand.
+  QuickTap(SDL_SCANCODE_TAB);
+  Frames(1);
+  EXPECT_EQ(backend().activeHand(), Hand::Left);
+
+  // So does the mouse: a quick click grips for one frame.
+  QuickClick();
+  Frames(1);
+  EXPECT_TRUE(input().GetDown(Button::PrimaryHandTrigger, Controller::LTouch));
+  Frames(1);
+  EXPECT_FALSE(input().Get(Button::PrimaryHandTrigger, Controller::LTouch));
+
+  // A key held across frames stays held until its release arrives.
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.state = SDL_PRESSED;
+  down.key.keysym.scancode = SDL_SCANCODE_L;
+  Post(down);
+  Frames(3);
+  EXPECT_TRUE(input().GetKey(Key::L));
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  up.key.state = SDL_RELEASED;
+  Post(up);
+  Frames(1);
+  EXPECT_FALSE(input().GetKey(Key::L));
 }
 
 TEST_F(SimulatorTest, GripFollowsTheActiveHandAndGLatchesIt) {
@@ -176,7 +293,8 @@ TEST_F(SimulatorTest, PokeMovesTheFingertipOntoWhatTheCursorPointsAtAndBack) {
   rw::SceneObject* pointer =
       world().CreateObject("PointerCollider(Clone)", rig().rightHandAnchor.get());
   pointer->transform().setLocalPosition({0, 0, 0.1f});
-  Frames(31);  // the backend looks for new pointer objects now and then, not every frame
+  rig().rightFingertip = &pointer->transform();
+  Frames(31);  // the backend looks for the rig's fingertip now and then, not every frame
 
   int x = 0, y = 0;
   ASSERT_TRUE(ProjectToPixel(scene_.objectPosition, eye(), 90, 320, 180, x, y));
@@ -241,6 +359,7 @@ TEST_F(SimulatorTest, PokeFindsCollidersThatAreNotDrawnAndLooksPastTheHandsOwn) 
   rw::SceneObject* pointer =
       world().CreateObject("PointerCollider(Clone)", rig().rightHandAnchor.get());
   pointer->transform().setLocalPosition({0, 0, 0.1f});
+  rig().rightFingertip = &pointer->transform();
   pointer->AddComponent<rw::SphereCollider>()->setRadius(0.01f);
   controls().mouse = {160, 90};
   Frames(31);

@@ -122,11 +122,73 @@ TEST_F(SoundTest, PauseVolumeAndDistanceFollowTheSource) {
   EXPECT_EQ(backend().playingSounds(), 0);
 }
 
+TEST_F(SoundTest, CustomRolloffCurveSetsTheLoudnessByDistance) {
+  rw::SoundSource* s = Source({0, 0, 2.5f}, tone_);
+  s->setMaxDistance(10);
+  s->setRolloffMode(rw::RolloffMode::Custom);
+  s->setCustomRolloffCurve(rw::Curve::Linear(0, 1, 1, 0));
+  s->Play();
+  Frames(1);
+  const Loudness near = Listen();  // a quarter of the way out: 0.75
+  ASSERT_GT(near.left, 0.01f);
+  s->transform().setPosition(eye().position() + Vector3(0, 0, 7.5f));
+  Frames(1);
+  EXPECT_NEAR(Listen().left / near.left, 0.25f / 0.75f, 0.04f);
+  s->transform().setPosition(eye().position() + Vector3(0, 0, 12));
+  Frames(1);
+  EXPECT_LT(Listen().left, 1e-4f);  // beyond the curve's end: silent
+}
+
 TEST_F(SoundTest, ClipWithoutSamplesIsHeardAsATone) {
   rw::SoundSource* s = Source({0, 0, 1}, rw::AudioClip::Create("Unrecorded", 2.0));
   s->Play();
   Frames(1);
   EXPECT_GT(Listen(0.08).left, 0.01f);
+}
+
+TEST_F(SoundTest, AVideosSoundPlaysWhereItsSourceIsAndPausesWithThePicture) {
+  rw::paths::SetStreamingAssetsFolder(REWIND_DESKTOP_TEST_ASSETS);
+  // The television to the right of the head; its speaker is a 3D source on it.
+  rw::SceneObject* tv = world().CreateObject("Television");
+  tv->transform().setPosition(eye().position() + Vector3(2, 0, 0));
+  auto* speaker = tv->AddComponent<rw::SoundSource>();
+  speaker->setPlayOnAwake(false);
+  speaker->setSpatialBlend(1);
+  auto* player = tv->AddComponent<rw::VideoPlayer>();
+  player->audioSource = speaker;
+  ASSERT_TRUE(player->Open("Clips/Talking.mp4"));
+  ASSERT_TRUE(player->hasAudio());
+  Frames(1);
+  const Loudness playing = Listen();
+  EXPECT_GT(playing.right, 0.01f);
+  EXPECT_GT(playing.right, playing.left * 1.5f);
+  EXPECT_EQ(backend().playingSounds(), 1);
+
+  player->Pause();
+  Frames(1);
+  EXPECT_LT(Listen().right, 1e-4f);
+  player->Play();
+  Frames(1);
+  EXPECT_GT(Listen().right, 0.01f);
+
+  // The game's pause of its sources silences the video too, and its resume brings it back.
+  speaker->Pause();
+  Frames(1);
+  EXPECT_LT(Listen().right, 1e-4f);
+  speaker->UnPause();
+  Frames(1);
+  EXPECT_GT(Listen().right, 0.01f);
+
+  // The source's volume and mixer group are the video's.
+  auto group = std::make_shared<rw::MixerGroup>("Television", 0.25f);
+  speaker->setOutputMixerGroup(group);
+  Frames(1);
+  EXPECT_NEAR(Listen().right / playing.right, 0.25f, 0.06f);
+
+  player->Stop();
+  Frames(1);
+  EXPECT_LT(Listen().right, 1e-4f);
+  EXPECT_EQ(backend().playingSounds(), 0);
 }
 
 class VideoTest : public DesktopTest {

@@ -91,6 +91,8 @@ TEST_F(RigTest, HandsGlovesAndPointers) {
     EXPECT_EQ(pointer.name(), "PointerCollider(Clone)");
     EXPECT_EQ(pointer.tag(), "Finger");
     EXPECT_EQ(&pointer, rig.hand(row.hand).pointer());
+    EXPECT_EQ(rig.cameraRig->fingertip(row.hand), &pointer.transform())
+        << "the camera rig keeps the fingertip for the desktop simulator and the scripted player";
     EXPECT_EQ(glove->GetComponent<AddPointerColldier>()->pointerCollider.get(), &pointer);
     EXPECT_EQ(pointer.GetComponent<WhichHand>()->handObject.get(), &h);
     const rw::CapsuleCollider* capsule = pointer.GetComponent<rw::CapsuleCollider>();

@@ -212,6 +212,45 @@ TEST_F(MediaSoundTest, TheMixerGroupScalesTheVolumeABackendPlaysAt) {
   EXPECT_EQ(s->effectiveVolume(), 0.0f);
 }
 
+TEST_F(MediaSoundTest, DistanceGainFollowsTheRolloffModeAndTheCustomCurve) {
+  SoundSource* s = world().CreateObject("Speaker")->AddComponent<SoundSource>();
+  s->setMinDistance(1);
+  s->setMaxDistance(8);
+  EXPECT_FLOAT_EQ(s->DistanceGain(4), 1) << "a 2D source hears no distance";
+  s->setSpatialBlend(1);
+  // A curve of our own: full to a quarter of the way, then straight down to silence.
+  rw::Curve quarter;
+  quarter.AddKey({0, 1, 0, 0});
+  quarter.AddKey({0.25f, 1, 0, -4.0f / 3});
+  quarter.AddKey({1, 0, -4.0f / 3, 0});
+  struct Case {
+    rw::RolloffMode mode;
+    bool customCurve;
+    float metres, gain;
+  };
+  const Case cases[] = {
+      {rw::RolloffMode::Logarithmic, false, 0.5f, 1},  // inside the minimum distance
+      {rw::RolloffMode::Logarithmic, false, 4, 0.25f},
+      {rw::RolloffMode::Logarithmic, false, 20, 0.125f},  // clamped at the maximum
+      {rw::RolloffMode::Linear, false, 1, 1},
+      {rw::RolloffMode::Linear, false, 4.5f, 0.5f},
+      {rw::RolloffMode::Linear, false, 9, 0},
+      {rw::RolloffMode::Custom, false, 0, 1},  // the default curve eases out to silence
+      {rw::RolloffMode::Custom, false, 4, 0.5f},
+      {rw::RolloffMode::Custom, false, 8, 0},
+      {rw::RolloffMode::Custom, true, 1, 1},
+      {rw::RolloffMode::Custom, true, 2, 1},
+      {rw::RolloffMode::Custom, true, 5, 0.5f},
+      {rw::RolloffMode::Custom, true, 30, 0},
+  };
+  for (const Case& c : cases) {
+    s->setRolloffMode(c.mode);
+    s->setCustomRolloffCurve(c.customCurve ? quarter : rw::Curve());
+    EXPECT_NEAR(s->DistanceGain(c.metres), c.gain, 1e-4f)
+        << static_cast<int>(c.mode) << (c.customCurve ? " own curve" : "") << " at " << c.metres;
+  }
+}
+
 TEST_F(MediaSoundTest, ClipLengthsComeFromTheirSamples) {
   auto clip = AudioClip::FromSamples16("tick", std::vector<int16_t>(11025), 22050);
   EXPECT_FLOAT_EQ(clip->length(), 0.5f);

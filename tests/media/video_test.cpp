@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/world.h"
 #include "platform/media/material.h"
+#include "platform/media/sound.h"
 #include "platform/media/video.h"
 #include "tests/support/test_world.h"
 
@@ -26,14 +28,18 @@ using rw::VideoState;
 
 constexpr const char* kFfmpeg = "/usr/bin/ffmpeg";
 
-// Runs ffmpeg without a shell; true when it made the file.
-bool MakeClip(const std::string& out, const char* seconds) {
+// Runs ffmpeg without a shell; true when it made the file (with a tone as its sound track
+// when asked).
+bool MakeClip(const std::string& out, const char* seconds, bool withSound = false) {
   const std::string source = std::string("testsrc2=size=160x120:rate=30:duration=") + seconds;
-  const char* argv[] = {kFfmpeg,   "-nostdin", "-y",      "-loglevel",    "error",
-                        "-f",      "lavfi",    "-i",      source.c_str(), "-c:v",
-                        "libx264", "-pix_fmt", "yuv420p", out.c_str(),    nullptr};
+  const std::string tone = std::string("sine=frequency=440:duration=") + seconds;
+  std::vector<const char*> argv = {kFfmpeg, "-nostdin", "-y", "-loglevel", "error",
+                                   "-f",    "lavfi",    "-i", source.c_str()};
+  if (withSound) argv.insert(argv.end(), {"-f", "lavfi", "-i", tone.c_str(), "-c:a", "aac"});
+  argv.insert(argv.end(), {"-c:v", "libx264", "-pix_fmt", "yuv420p", out.c_str(), nullptr});
   pid_t pid = 0;
-  if (posix_spawn(&pid, kFfmpeg, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+  if (posix_spawn(&pid, kFfmpeg, nullptr, nullptr, const_cast<char**>(argv.data()), environ) !=
+      0)
     return false;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return false;
@@ -46,7 +52,9 @@ class MediaVideoTest : public testing_support::TestWorld {
     char pattern[] = "/tmp/rewind-streaming-XXXXXX";
     if (const char* made = mkdtemp(pattern)) folder_ = made;
     std::filesystem::create_directories(folder_ + "/OrvexVids");
-    if (access(kFfmpeg, X_OK) == 0) haveClip_ = MakeClip(folder_ + "/OrvexVids/One.mp4", "1");
+    if (access(kFfmpeg, X_OK) == 0)
+      haveClip_ = MakeClip(folder_ + "/OrvexVids/One.mp4", "1") &&
+                  MakeClip(folder_ + "/OrvexVids/Talk.mp4", "1", /*withSound=*/true);
     std::ofstream(folder_ + "/notes.mp4") << "not a video";
   }
   static void TearDownTestSuite() {
@@ -134,6 +142,63 @@ TEST_F(MediaVideoTest, PlayOnAClosedPlayerOpensItsSceneFileAndAFinishedOneStarts
   player->Play();
   EXPECT_TRUE(player->isPlaying());
   EXPECT_EQ(player->time(), 0.0);
+}
+
+TEST_F(MediaVideoTest, TheSoundTrackPlaysPausesAndStopsWithThePicture) {
+  NeedClip();
+  // A file without sound needs no source.
+  ASSERT_TRUE(player->Open("OrvexVids/One.mp4"));
+  EXPECT_FALSE(player->hasAudio());
+  EXPECT_FALSE(player->audioSource);
+
+  // The scene's own source: a 3D one in a mixer group.
+  rw::SoundSource* speaker = world().CreateObject("Speaker")->AddComponent<rw::SoundSource>();
+  speaker->setSpatialBlend(1);
+  player->audioSource = speaker;
+  ASSERT_TRUE(player->Open("OrvexVids/Talk.mp4"));
+  EXPECT_TRUE(player->hasAudio());
+  ASSERT_TRUE(speaker->clip());
+  EXPECT_TRUE(speaker->clip()->isVideoTrack());
+  EXPECT_NEAR(speaker->clip()->length(), player->duration(), 1e-3);
+  EXPECT_TRUE(speaker->isPlaying());
+  Frames(36);
+  EXPECT_NEAR(speaker->time(), player->time(), 1e-6);
+
+  player->Pause();
+  EXPECT_TRUE(speaker->isPaused());
+  Frames(10);
+  player->Play();
+  EXPECT_TRUE(speaker->isPlaying());
+  EXPECT_NEAR(speaker->time(), player->time(), 1e-6);
+
+  // The game's pause of every source silences the video's sound; the picture goes on, and the
+  // game's resume brings the sound back at the picture's time.
+  speaker->Pause();
+  Frames(6);
+  player->Pause();
+  player->Play();
+  EXPECT_TRUE(speaker->isPaused()) << "only the game's resume un-pauses what the game paused";
+  speaker->UnPause();
+  EXPECT_TRUE(speaker->isPlaying());
+
+  player->Stop();
+  EXPECT_EQ(speaker->state(), rw::SoundState::Stopped);
+  player->Play();
+  EXPECT_TRUE(speaker->isPlaying());
+  EXPECT_EQ(speaker->time(), 0.0f);
+  Advance(1.2);
+  EXPECT_TRUE(player->isFinished());
+  EXPECT_FALSE(speaker->isPlaying());
+  player->Close();
+  EXPECT_FALSE(speaker->clip());
+
+  // Without a source of the scene's, the player makes a 2D one on its own object.
+  VideoPlayer* other = world().CreateObject("Board")->AddComponent<VideoPlayer>();
+  ASSERT_TRUE(other->Open("OrvexVids/Talk.mp4"));
+  ASSERT_TRUE(other->audioSource);
+  EXPECT_EQ(&other->audioSource->sceneObject(), &other->sceneObject());
+  EXPECT_EQ(other->audioSource->spatialBlend(), 0.0f);
+  EXPECT_TRUE(other->audioSource->isPlaying());
 }
 
 TEST_F(MediaVideoTest, AFileThatCannotBeUsedIsLoggedWithItsPathAndFinishesAtOnce) {

@@ -126,7 +126,7 @@ TEST_F(MediaVisualsTest, RenderersShareTheirMaterial) {
   EXPECT_EQ(b->material->color, rw::Color(1, 0, 0, 0.5f));
   b->setEnabled(false);
   EXPECT_FALSE(b->visible());
-  auto& renderers = world().system<rw::MediaSystem>().renderers().items();
+  const auto renderers = world().system<rw::MediaSystem>().renderers().items();
   EXPECT_EQ(renderers, (std::vector<rw::Renderer*>{a, b}));
 }
 

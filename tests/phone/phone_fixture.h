@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/media/sound.h"
 #include "platform/media/text.h"
+#include "platform/physics/collider.h"
 #include "platform/vr/haptics.h"
 #include "scenes/prefabs/player_rig.h"
 #include "scenes/prefabs/smart_phone.h"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "tests/platform/probe.h"
@@ -23,6 +26,11 @@ class Scenes : public testing_support::TestWorld {
   }
   Journal journal;
 };
+
+TEST_F(Scenes, TheRegistryListsEachSceneOnceInTheOrderFirstRegistered) {
+  world().RegisterScene("A", [](World&) {});  // a second builder replaces the first
+  EXPECT_EQ(world().SceneNames(), (std::vector<std::string>{"A", "B"}));
+}
 
 TEST_F(Scenes, SceneLoadedRunsAfterCreateAndEnableAndBeforeStart) {
   world().LoadSceneNow("A");

@@ -53,6 +53,11 @@ TEST_F(Sandbox, WithoutAVisitTheSandboxWaitsForThePlayer) {
   EXPECT_FALSE(world().quitRequested());
   EXPECT_EQ(world().activeSceneName(), scenes::kSandboxScene);
   EXPECT_EQ(world().Find("SandboxTour"), nullptr);
+  EXPECT_TRUE(world().lastValidation().empty());
+  // The phone floats within reach of where the player starts.
+  const rw::SceneObject* phone = world().Find("SmartPhone(Clone)");
+  ASSERT_NE(phone, nullptr);
+  EXPECT_LT((phone->transform().position() - rw::Vector3(0, 1.6f, 0)).magnitude(), 0.7f);
   // The sandbox keeps its progress in its own file, apart from the story's tapes.
   EXPECT_EQ(HintSystem::hintSystem->saveFileName, "/sandbox.dat");
 }

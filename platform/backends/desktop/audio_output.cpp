@@ -12,6 +12,8 @@
 #include "platform/core/log.h"
 #include "platform/media/media_system.h"
 #include "platform/media/sound.h"
+#include "platform/media/video.h"
+#include "video_sound_stream.h"
 
 namespace rw::desktop {
 
@@ -21,6 +23,12 @@ constexpr int kToneRate = 22050;
 constexpr double kToneSeconds = 0.12;
 // Drift between OpenAL's position and the media layer's that real-time play corrects.
 constexpr float kDriftSeconds = 0.25f;
+// A video's sound streams through this many buffers of kStreamSamples each (about 0.19 s
+// queued ahead of what is heard).
+constexpr int kStreamBuffers = 4;
+constexpr int kStreamSamples = 2048;
+// A video time that moved by more than this against the frame's step was a seek or a restart.
+constexpr double kVideoJumpSeconds = 0.5;
 
 uint32_t NameHash(std::string_view s) {
   uint32_t h = 2166136261u;
@@ -55,7 +63,23 @@ struct AudioOutput::State {
     std::weak_ptr<AudioClip> clip;
     ALuint buffer = 0;
   };
+  // A video player's sound track, streamed from its file.
+  struct Stream {
+    ALuint source = 0;
+    ALuint buffers[kStreamBuffers] = {};
+    // Start (seconds in the file) of each queued buffer, oldest first.
+    double starts[kStreamBuffers] = {};
+    int queued = 0;
+    VideoSoundStream file;
+    uint32_t openSerial = 0;
+    bool broken = false;
+    bool needsStart = true;  // the queue is empty: the next heard frame seeks and fills it
+    double lastVideoTime = 0;
+    uint32_t seenSweep = 0;
+  };
   std::unordered_map<uint64_t, Voice> voices;
+  std::unordered_map<uint64_t, std::unique_ptr<Stream>> streams;
+  std::vector<int16_t> streamScratch = std::vector<int16_t>(kStreamSamples);
   std::unordered_map<const AudioClip*, Buffer> buffers;
   uint32_t sweep = 0;
   uint32_t collectCountdown = 0;
@@ -63,6 +87,10 @@ struct AudioOutput::State {
   ~State() {
     for (auto& [key, v] : voices)
       alDeleteSources(1, &v.source);
+    for (auto& [key, st] : streams) {
+      alDeleteSources(1, &st->source);
+      alDeleteBuffers(kStreamBuffers, st->buffers);
+    }
     for (auto& [clip, b] : buffers)
       alDeleteBuffers(1, &b.buffer);
     if (context) {
@@ -106,6 +134,108 @@ struct AudioOutput::State {
     return b.buffer;
   }
 
+  // Volume, position relative to the head and distance settings of a source.
+  void Place(const SoundSource& src, ALuint source, Vector3 headPos, Quaternion headInv) {
+    float gain = src.mute() ? 0.0f : src.effectiveVolume();
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    if (src.spatialBlend() >= 0.5f && src.rolloffMode() == RolloffMode::Custom) {
+      // OpenAL has no curve of its own: the source's curve sets the gain, OpenAL only places
+      // the sound left or right.
+      const Vector3 local = headInv * (src.transform().position() - headPos);
+      alSource3f(source, AL_POSITION, local.x, local.y, -local.z);
+      alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+      gain *= src.DistanceGain(local.magnitude());
+    } else if (src.spatialBlend() >= 0.5f) {
+      // Head-local position; OpenAL's axes are right-handed (forward is -Z), ours left-handed.
+      const Vector3 local = headInv * (src.transform().position() - headPos);
+      alSource3f(source, AL_POSITION, local.x, local.y, -local.z);
+      alSourcef(source, AL_REFERENCE_DISTANCE, std::fmax(src.minDistance(), 0.01f));
+      alSourcef(source, AL_MAX_DISTANCE, std::fmax(src.maxDistance(), src.minDistance()));
+      alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
+      if (perSourceModel)
+        alSourcei(source, AL_DISTANCE_MODEL,
+                  src.rolloffMode() == RolloffMode::Linear ? AL_LINEAR_DISTANCE_CLAMPED
+                                                           : AL_INVERSE_DISTANCE_CLAMPED);
+    } else {
+      alSource3f(source, AL_POSITION, 0, 0, 0);
+      alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    }
+    alSourcef(source, AL_GAIN, gain);
+  }
+
+  // Refills one buffer from the file; false at the end of the track.
+  bool FillStreamBuffer(Stream& st, ALuint buffer) {
+    const double start = st.file.position();
+    const size_t n = st.file.Read(streamScratch);
+    if (n == 0) return false;
+    alBufferData(buffer, AL_FORMAT_MONO16, streamScratch.data(),
+                 static_cast<ALsizei>(n * sizeof(int16_t)), VideoSoundStream::kRate);
+    alSourceQueueBuffers(st.source, 1, &buffer);
+    st.starts[st.queued++] = start;
+    return true;
+  }
+
+  void EmptyStream(Stream& st) {
+    alSourceStop(st.source);
+    alSourcei(st.source, AL_BUFFER, 0);  // unqueues every buffer
+    st.queued = 0;
+    st.needsStart = true;
+  }
+
+  // Seconds in the file of what is heard now.
+  double StreamPosition(const Stream& st) {
+    if (st.queued == 0) return st.file.position();
+    ALint offset = 0;
+    alGetSourcei(st.source, AL_SAMPLE_OFFSET, &offset);
+    return st.starts[0] + static_cast<double>(offset) / VideoSoundStream::kRate;
+  }
+
+  void FollowVideo(const VideoPlayer& player, Stream& st, Vector3 headPos, Quaternion headInv,
+                   bool followClock) {
+    const SoundSource* src = player.audioSource.get();
+    const double videoTime = player.time();
+    const bool jumped = std::fabs(videoTime - st.lastVideoTime) > kVideoJumpSeconds;
+    st.lastVideoTime = videoTime;
+    const bool heard = player.isPlaying() && src && src->isPlaying() && src->isActiveAndEnabled();
+    ALint alState = AL_INITIAL;
+    alGetSourcei(st.source, AL_SOURCE_STATE, &alState);
+    if (!heard) {
+      const bool held = player.state() == VideoState::Paused || (src && src->isPaused());
+      if (held && !jumped) {
+        if (alState == AL_PLAYING) alSourcePause(st.source);
+      } else if (st.queued > 0) {
+        EmptyStream(st);
+      }
+      return;
+    }
+    Place(*src, st.source, headPos, headInv);
+    if (!st.needsStart &&
+        (jumped || ((followClock || alState == AL_PAUSED) &&
+                    std::fabs(StreamPosition(st) - videoTime) > kDriftSeconds)))
+      EmptyStream(st);
+    if (st.needsStart) {
+      st.file.Seek(videoTime);
+      st.needsStart = false;
+      for (ALuint b : st.buffers)
+        if (!FillStreamBuffer(st, b)) break;
+      if (st.queued > 0) alSourcePlay(st.source);
+      return;
+    }
+    // Buffers heard to the end are refilled with what follows and queued again.
+    ALint processed = 0;
+    alGetSourcei(st.source, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed && st.queued > 0; ++i) {
+      ALuint b = 0;
+      alSourceUnqueueBuffers(st.source, 1, &b);
+      for (int k = 1; k < st.queued; ++k) st.starts[k - 1] = st.starts[k];
+      --st.queued;
+      FillStreamBuffer(st, b);
+    }
+    // Resumed after a pause, or the queue ran dry between frames and was refilled.
+    if ((alState == AL_PAUSED || alState == AL_STOPPED || alState == AL_INITIAL) && st.queued > 0)
+      alSourcePlay(st.source);
+  }
+
   void Apply(const SoundSource& src, Voice& v, Vector3 headPos, Quaternion headInv,
              bool followClock) {
     const std::shared_ptr<AudioClip>& clip = src.clip();
@@ -123,24 +253,8 @@ struct AudioOutput::State {
       alState = AL_INITIAL;
     }
 
-    alSourcef(v.source, AL_GAIN, src.mute() ? 0.0f : src.effectiveVolume());
+    Place(src, v.source, headPos, headInv);
     alSourcei(v.source, AL_LOOPING, src.loop() ? AL_TRUE : AL_FALSE);
-    alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
-    if (src.spatialBlend() >= 0.5f) {
-      // Head-local position; OpenAL's axes are right-handed (forward is -Z), ours left-handed.
-      const Vector3 local = headInv * (src.transform().position() - headPos);
-      alSource3f(v.source, AL_POSITION, local.x, local.y, -local.z);
-      alSourcef(v.source, AL_REFERENCE_DISTANCE, std::fmax(src.minDistance(), 0.01f));
-      alSourcef(v.source, AL_MAX_DISTANCE, std::fmax(src.maxDistance(), src.minDistance()));
-      alSourcef(v.source, AL_ROLLOFF_FACTOR, 1.0f);
-      if (perSourceModel)
-        alSourcei(v.source, AL_DISTANCE_MODEL,
-                  src.rolloffMode() == RolloffMode::Linear ? AL_LINEAR_DISTANCE_CLAMPED
-                                                           : AL_INVERSE_DISTANCE_CLAMPED);
-    } else {
-      alSource3f(v.source, AL_POSITION, 0, 0, 0);
-      alSourcef(v.source, AL_ROLLOFF_FACTOR, 0.0f);
-    }
 
     const bool restarted = v.playSerial != src.playSerial();
     v.playSerial = src.playSerial();
@@ -230,6 +344,8 @@ void AudioOutput::Sync(MediaSystem& media, Vector3 headPosition, Quaternion head
   ++s.sweep;
   const Quaternion headInv = Quaternion::Inverse(headRotation.normalized());
   media.soundSources().ForEach([&](SoundSource& src) {
+    // A video's sound track is streamed below, with its player.
+    if (src.clip() && src.clip()->isVideoTrack()) return;
     const uint64_t key = (static_cast<uint64_t>(src.refIndex()) << 32) | src.refGeneration();
     auto it = s.voices.find(key);
     if (it == s.voices.end()) {
@@ -255,6 +371,47 @@ void AudioOutput::Sync(MediaSystem& media, Vector3 headPosition, Quaternion head
     if (it->second.seenSweep != s.sweep) {
       alDeleteSources(1, &it->second.source);
       it = s.voices.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  media.videoPlayers().ForEach([&](VideoPlayer& player) {
+    if (!player.isOpen() || player.failed() || !player.hasAudio() || !player.audioSource) return;
+    const uint64_t key =
+        (static_cast<uint64_t>(player.refIndex()) << 32) | player.refGeneration();
+    std::unique_ptr<State::Stream>& slot = s.streams[key];
+    if (!slot) {
+      auto st = std::make_unique<State::Stream>();
+      alGetError();
+      alGenSources(1, &st->source);
+      alGenBuffers(kStreamBuffers, st->buffers);
+      if (alGetError() != AL_NO_ERROR) {
+        if (!s.outOfVoicesLogged)
+          LogWarning("Sound: out of OpenAL sources; some sounds are not heard");
+        s.outOfVoicesLogged = true;
+        s.streams.erase(key);
+        return;
+      }
+      slot = std::move(st);
+    }
+    State::Stream& st = *slot;
+    st.seenSweep = s.sweep;
+    if (st.openSerial != player.openSerial()) {
+      st.openSerial = player.openSerial();
+      s.EmptyStream(st);
+      std::string error;
+      st.broken = !st.file.Open(player.fullPath(), error);
+      if (st.broken) LogError("Video: ", error);
+      st.lastVideoTime = player.time();
+    }
+    if (!st.broken) s.FollowVideo(player, st, headPosition, headInv, followClock);
+  });
+  for (auto it = s.streams.begin(); it != s.streams.end();) {
+    if (it->second->seenSweep != s.sweep) {
+      alSourceStop(it->second->source);
+      alDeleteSources(1, &it->second->source);
+      alDeleteBuffers(kStreamBuffers, it->second->buffers);
+      it = s.streams.erase(it);
     } else {
       ++it;
     }
@@ -285,6 +442,11 @@ int AudioOutput::playingVoices() const {
   for (const auto& [key, v] : s_->voices) {
     ALint state = 0;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    n += state == AL_PLAYING ? 1 : 0;
+  }
+  for (const auto& [key, st] : s_->streams) {
+    ALint state = 0;
+    alGetSourcei(st->source, AL_SOURCE_STATE, &state);
     n += state == AL_PLAYING ? 1 : 0;
   }
   return n;

@@ -32,7 +32,6 @@ namespace {
 
 using desktop::HeadsetSimulator;
 
-constexpr const char* kPointerName = "PointerCollider(Clone)";
 constexpr const char* kModelName = "Desktop Simulator";
 // Scene lookups that found nothing are retried this often, not every frame.
 constexpr int64_t kLookupRetryFrames = 30;
@@ -40,13 +39,6 @@ constexpr int64_t kLookupRetryFrames = 30;
 double Now() {
   using Clock = std::chrono::steady_clock;
   return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-}
-
-Transform* FindNamed(Transform& root, const char* name) {
-  if (root.sceneObject().name() == name) return &root;
-  for (Transform* child : root.children())
-    if (Transform* found = FindNamed(*child, name)) return found;
-  return nullptr;
 }
 
 // Submits the simulated headset's frame in the Input phase, before the device applies it, so
@@ -236,7 +228,7 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     }
     for (int h = 0; h < vr::kHandCount; ++h) {
       Transform* anchor = rig ? rig->handAnchor(static_cast<vr::Hand>(h)) : nullptr;
-      if (!pointers[h] && anchor) pointers[h] = FindNamed(*anchor, kPointerName);
+      if (!pointers[h] && rig) pointers[h] = rig->fingertip(static_cast<vr::Hand>(h));
       // A rig whose hands carry renderers draws its own hands: the glove would double them.
       gameDrawsHand[h] = anchor && anchor->sceneObject().GetComponentInChildren<Renderer>();
     }
@@ -421,6 +413,7 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     }
     state.showHint = options.showHint;
     state.help = simulator.helpShown();
+    state.gameKeyboard = simulator.gameKeyboard();
     state.systemMenu = simulator.overlayOpen();
     state.headsetOff = !simulator.frame().headsetMounted;
     state.activeHand = simulator.activeHand();
@@ -485,6 +478,9 @@ vr::Hand DesktopBackend::activeHand() const {
 }
 bool DesktopBackend::helpShown() const {
   return impl_->simulator.helpShown();
+}
+bool DesktopBackend::gameKeyboard() const {
+  return impl_->simulator.gameKeyboard();
 }
 int DesktopBackend::viewWidth() const {
   return impl_->width;

@@ -57,9 +57,23 @@ void HeadsetSimulator::Reset(float headHeight) {
   handLocal_[Index(Hand::Right)] = {{0.18f, -0.28f, 0.35f}, Quaternion::identity()};
   depth_ = 0.45f;
   gripLatch_[0] = gripLatch_[1] = false;
-  help_ = overlay_ = false;
+  help_ = overlay_ = gameKeyboard_ = false;
   pokeTime_ = -1;
   frame_.head = {headPosition_, Quaternion::identity()};
+}
+
+const std::bitset<vr::kKeyCount>& HeadsetSimulator::SimulatorKeys() {
+  static const std::bitset<vr::kKeyCount> keys = [] {
+    std::bitset<vr::kKeyCount> b;
+    for (Key k : {Key::W, Key::A, Key::S, Key::D, Key::Q, Key::E, Key::LeftShift, Key::RightShift,
+                  Key::Space, Key::Tab, Key::G, Key::T, Key::F, Key::Digit1, Key::Digit2,
+                  Key::Digit3, Key::Digit4, Key::UpArrow, Key::DownArrow, Key::LeftArrow,
+                  Key::RightArrow, Key::C, Key::R, Key::H, Key::Escape, Key::O, Key::F1,
+                  kKeyboardModeKey})
+      b.set(static_cast<size_t>(k));
+    return b;
+  }();
+  return keys;
 }
 
 bool HeadsetSimulator::Pressed(const DesktopControls& c, Key k) const {
@@ -67,8 +81,22 @@ bool HeadsetSimulator::Pressed(const DesktopControls& c, Key k) const {
   return c.keys.held.test(i) && !previousKeys_.test(i);
 }
 
-void HeadsetSimulator::Update(const DesktopControls& c, float seconds, const View& view,
+void HeadsetSimulator::Update(const DesktopControls& controls, float seconds, const View& view,
                               PokeProbe& probe) {
+  if (Pressed(controls, kKeyboardModeKey)) gameKeyboard_ = !gameKeyboard_;
+  // What of the keyboard is whose.
+  std::bitset<vr::kKeyCount> mine = controls.keys.held & SimulatorKeys();
+  std::bitset<vr::kKeyCount> games = controls.keys.held & ~SimulatorKeys();
+  if (gameKeyboard_) {
+    std::bitset<vr::kKeyCount> kept;
+    kept.set(static_cast<size_t>(Key::F1)).set(static_cast<size_t>(kKeyboardModeKey));
+    mine = controls.keys.held & kept;
+    games = controls.keys.held & ~kept;
+  }
+  DesktopControls c = controls;
+  c.keys.held = mine;
+  frame_.keyboard.held = games;
+
   if (Pressed(c, Key::F1)) help_ = !help_;
   if (Pressed(c, Key::Tab)) {
     active_ = active_ == Hand::Left ? Hand::Right : Hand::Left;
@@ -88,8 +116,7 @@ void HeadsetSimulator::Update(const DesktopControls& c, float seconds, const Vie
   UpdateActiveHand(c, seconds, view, probe);
   FillControllers(c);
   frame_.inputFocus = !overlay_;
-  frame_.keyboard.held = c.keys.held;
-  previousKeys_ = c.keys.held;
+  previousKeys_ = c.keys.held;  // F1 and F2 are the simulator's in either mode
   previousMiddle_ = c.middleButton;
 }
 

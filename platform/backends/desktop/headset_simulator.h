@@ -4,6 +4,11 @@
 // WASD/Q/E and turns with the mouse (right button held); one hand at a time follows the mouse
 // in front of the view; a poke moves the active fingertip onto what the cursor points at and
 // back. Poses are the raw tracking-space poses (before the platform's recentring).
+//
+// The keyboard is the simulator's or the game's: in the simulator's mode (the default) the keys
+// it uses (SimulatorKeys) drive it and never reach the game's development keyboard, which sees
+// only the others; F2 switches to the game's mode, where every key but F1 and F2 goes to the
+// game's keyboard and the simulator reads none (the mouse and gamepad still drive it).
 
 #include <bitset>
 
@@ -55,6 +60,12 @@ class HeadsetSimulator {
   // One frame of `seconds` (real time) with these controls. Toggle keys act on their press.
   void Update(const DesktopControls& controls, float seconds, const View& view, PokeProbe& probe);
 
+  // The keys the simulator itself uses, in its mode.
+  static const std::bitset<vr::kKeyCount>& SimulatorKeys();
+  static constexpr vr::Key kKeyboardModeKey = vr::Key::F2;
+  // The keyboard goes to the game (F2).
+  bool gameKeyboard() const { return gameKeyboard_; }
+
   const vr::TrackedInputFrame& frame() const { return frame_; }
   vr::Hand activeHand() const { return active_; }
   bool helpShown() const { return help_; }
@@ -85,6 +96,7 @@ class HeadsetSimulator {
   bool gripLatch_[vr::kHandCount] = {false, false};
   bool help_ = false;
   bool overlay_ = false;
+  bool gameKeyboard_ = false;
 
   // A poke under way: seconds since it began (negative: none), and its head-local ends.
   float pokeTime_ = -1;

@@ -32,6 +32,7 @@ const std::vector<HelpLine>& HelpLines() {
       {"R", "recentre the headset"},
       {"H", "take the headset off / put it on"},
       {"Esc or O", "system overlay (controllers paused)"},
+      {"F2", "keys to the game / back to the simulator"},
       {"F1", "this help"},
   };
   return lines;
@@ -110,6 +111,17 @@ void OverlayRenderer::Draw(const OverlayState& s, const FontAtlas& font, int wid
     Flush(0, 0);
     Text(title, x + line, y + line * 0.6f, line, text);
     Text(hint, x + line, y + line * 1.9f, line * 0.85f, {0.75f, 0.85f, 1, 1});
+    Flush(atlas, 2);
+  }
+
+  if (s.gameKeyboard) {
+    // Always shown, so a player whose WASD stopped walking sees why.
+    const char* banner = "Keys go to the game    F2: back to the simulator";
+    const float size = line * 0.8f;
+    const float w = size * 0.55f * static_cast<float>(std::strlen(banner)) + size;
+    Rect(width_ - w - 6, 6, w, size * 1.5f, {0.45f, 0.2f, 0.05f, 0.8f});
+    Flush(0, 0);
+    Text(banner, width_ - w - 6 + size * 0.5f, 6 + size * 0.25f, size, {1, 0.95f, 0.85f, 1});
     Flush(atlas, 2);
   }
 

@@ -24,6 +24,7 @@ struct OverlayState {
   vr::Hand activeHand = vr::Hand::Right;
   bool gripLatched[vr::kHandCount] = {false, false};
   bool gamepad = false;
+  bool gameKeyboard = false;
 };
 
 // The help panel's lines: a control and what it does.

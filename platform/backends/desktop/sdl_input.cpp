@@ -107,6 +107,16 @@ void SdlInput::OpenGamepad(int deviceIndex) {
 void SdlInput::EndFrame(DesktopControls& controls) {
   controls.lookDelta = Vector2();
   controls.wheel = 0;
+  // Taps counted in the frame just read are let go now.
+  controls.keys.held &= ~keysUpLater_;
+  keysDown_.reset();
+  keysUpLater_.reset();
+  bool* buttons[3] = {&controls.leftButton, &controls.middleButton, &controls.rightButton};
+  for (int i = 0; i < 3; ++i) {
+    if (mouseUpLater_[i]) *buttons[i] = false;
+    mouseDown_[i] = mouseUpLater_[i] = false;
+  }
+  padDown_.reset();
 }
 
 void SdlInput::SetLooking(bool on) {
@@ -132,13 +142,26 @@ bool SdlInput::Handle(const SDL_Event& e, DesktopControls& c, float sx, float sy
         // Keys released while another window had focus never report their release.
         c.keys.held.reset();
         c.leftButton = c.rightButton = c.middleButton = false;
+        keysDown_.reset();
+        keysUpLater_.reset();
         SetLooking(false);
       }
       return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       vr::Key key;
-      if (KeyForScancode(e.key.keysym.scancode, key)) c.keys.Set(key, e.type == SDL_KEYDOWN);
+      if (!KeyForScancode(e.key.keysym.scancode, key)) return true;
+      const size_t i = static_cast<size_t>(key);
+      if (e.type == SDL_KEYDOWN) {
+        if (e.key.repeat) return true;
+        c.keys.Set(key, true);
+        keysDown_.set(i);
+        keysUpLater_.reset(i);
+      } else if (keysDown_.test(i)) {
+        keysUpLater_.set(i);  // a tap within the frame: held for this frame
+      } else {
+        c.keys.Set(key, false);
+      }
       return true;
     }
     case SDL_MOUSEMOTION:
@@ -152,12 +175,22 @@ bool SdlInput::Handle(const SDL_Event& e, DesktopControls& c, float sx, float sy
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      if (e.button.button == SDL_BUTTON_LEFT) c.leftButton = down;
-      if (e.button.button == SDL_BUTTON_MIDDLE) c.middleButton = down;
-      if (e.button.button == SDL_BUTTON_RIGHT) {
-        c.rightButton = down;
-        SetLooking(down);
+      int i = -1;
+      bool* button = nullptr;
+      if (e.button.button == SDL_BUTTON_LEFT) i = 0, button = &c.leftButton;
+      if (e.button.button == SDL_BUTTON_MIDDLE) i = 1, button = &c.middleButton;
+      if (e.button.button == SDL_BUTTON_RIGHT) i = 2, button = &c.rightButton;
+      if (!button) return true;
+      if (down) {
+        *button = true;
+        mouseDown_[i] = true;
+        mouseUpLater_[i] = false;
+      } else if (mouseDown_[i]) {
+        mouseUpLater_[i] = true;
+      } else {
+        *button = false;
       }
+      if (i == 2) SetLooking(down);
       return true;
     }
     case SDL_MOUSEWHEEL: {
@@ -166,6 +199,9 @@ bool SdlInput::Handle(const SDL_Event& e, DesktopControls& c, float sx, float sy
       c.wheel += dy;
       return true;
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) padDown_.set(e.cbutton.button);
+      return true;
     case SDL_CONTROLLERDEVICEADDED:
       OpenGamepad(e.cdevice.which);
       return true;
@@ -191,8 +227,9 @@ void SdlInput::ReadGamepad(DesktopControls& c) {
     const float v = static_cast<float>(SDL_GameControllerGetAxis(pad_, a)) / 32767.0f;
     return std::fabs(v) < 0.12f ? 0.0f : math::Clamp(v, -1.0f, 1.0f);  // the sticks' rest wobble
   };
+  // A button pressed since the last frame counts, even if it is up again already.
   const auto button = [&](SDL_GameControllerButton b) {
-    return SDL_GameControllerGetButton(pad_, b) != 0;
+    return SDL_GameControllerGetButton(pad_, b) != 0 || padDown_.test(static_cast<size_t>(b));
   };
   // SDL's stick y grows downwards; the controllers' grows forwards.
   g.leftStick = Vector2(axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY));

@@ -1,8 +1,14 @@
 #pragma once
 // SDL's keyboard, mouse and gamepad events turned into the simulator's controls. Keys are read
 // by position (scancodes), so WASD sits under the same fingers on every keyboard layout.
+//
+// Taps are latched: a key, mouse button or gamepad button pressed since the last frame reads
+// held in this frame even when it was let go again before it (a quick tap at a low frame rate),
+// and is let go at the end of the frame (EndFrame).
 
 #include <SDL.h>
+
+#include <bitset>
 
 #include "platform/backends/desktop.h"
 
@@ -19,7 +25,8 @@ class SdlInput {
   void Start(SDL_Window* window);
   // Closes the gamepad (before SDL shuts down).
   void Stop();
-  // Clears what lasts one frame (mouse look, wheel), once the simulator has read it.
+  // Clears what lasts one frame (mouse look, wheel, latched taps), once the simulator has read
+  // it.
   void EndFrame(DesktopControls& controls);
   // Applies one event. Returns false when it asks the application to close.
   bool Handle(const SDL_Event& event, DesktopControls& controls, float pixelScaleX,
@@ -35,6 +42,10 @@ class SdlInput {
 
   SDL_Window* window_ = nullptr;
   SDL_GameController* pad_ = nullptr;
+  // Pressed since the last frame, and of those the ones already let go again.
+  std::bitset<vr::kKeyCount> keysDown_, keysUpLater_;
+  bool mouseDown_[3] = {}, mouseUpLater_[3] = {};
+  std::bitset<SDL_CONTROLLER_BUTTON_MAX> padDown_;
   bool looking_ = false;
   int savedX_ = 0, savedY_ = 0;
   float lastLeft_ = 0, lastRight_ = 0;

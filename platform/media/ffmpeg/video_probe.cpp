@@ -66,6 +66,10 @@ bool ProbeVideoFile(const std::string& path, ProbedVideo& out, std::string& erro
   out.durationSeconds = seconds;
   out.width = stream->codecpar->width;
   out.height = stream->codecpar->height;
+  const AVCodec* audioDecoder = nullptr;
+  out.hasAudio =
+      av_find_best_stream(input.ctx, AVMEDIA_TYPE_AUDIO, -1, video, &audioDecoder, 0) >= 0 &&
+      audioDecoder != nullptr;
   return true;
 }
 

@@ -75,6 +75,8 @@ bool SavePng(const Screenshot& shot, const std::string& path, std::string& error
 
 // What the simulated headset reads in one frame. The window's events fill it; tests (and
 // scripted demos) may write it directly between frames, since no events arrive without a user.
+// A key or button pressed and let go again between two frames reads held for one frame, so
+// every tap counts as one press.
 struct DesktopControls {
   vr::KeyboardFrame keys;  // keys held (the development keyboard sees them as well)
   Vector2 mouse;           // cursor, pixels from the top-left of the view
@@ -128,6 +130,10 @@ class DesktopBackend {
   const vr::TrackedInputFrame& simulatedFrame() const;
   vr::Hand activeHand() const;
   bool helpShown() const;
+  // F2 gave the keyboard to the game: every key but F1 and F2 reaches the game's development
+  // keyboard and none drives the simulator. Otherwise the simulator's keys (walking, reaching,
+  // the hands' buttons, ...) drive it and only the other keys reach the game.
+  bool gameKeyboard() const;
   // The view in pixels, as drawn.
   int viewWidth() const;
   int viewHeight() const;

@@ -16,8 +16,10 @@
 //   run and the object leaves the world, after which every Ref to it reads as null. An object
 //   marked for destruction gets no further OnCreate, OnEnable, OnStart or update hooks.
 
+#include <new>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -33,8 +35,13 @@ class SceneObject;
 class Transform;
 class Collider;
 class Validator;
+template <class>
+class ComponentRegistry;
 struct Contact;
 struct Time;
+namespace detail {
+struct PooledInstance;
+}
 
 // Anything attached to one scene object.
 class Component : public Object {
@@ -81,6 +88,10 @@ class Component : public Object {
   bool created_ = false;      // OnCreate has run
   bool enableCalled_ = false; // OnEnable has run without a matching OnDisable
   bool destroyRequested_ = false;
+  // Where a registry of its kind (sound sources, renderers, ...) lists it; see ComponentRegistry.
+  template <class>
+  friend class ComponentRegistry;
+  uint32_t registryIndex_ = 0xffffffffu;
 };
 
 // A component with frame hooks, routines and delayed calls: every game class is one.
@@ -241,7 +252,9 @@ class SceneObject final : public Object {
   const Transform& transform() const { return transform_; }
   World& world() const { return *world_; }
 
-  // Adds a component. Outside a build its OnCreate and OnEnable run before this returns.
+  // Adds a component. Outside a build its OnCreate and OnEnable run before this returns. While a
+  // pooled prefab instance is rebuilt, a component of the same type from the object's previous
+  // life lends its storage: it is destroyed and T is constructed afresh in its place.
   template <class T, class... Args>
   T* AddComponent(Args&&... args);
 
@@ -269,6 +282,8 @@ class SceneObject final : public Object {
   friend class Component;
   SceneObject(World& world, std::string name);
   void AttachComponent(Component* c, Behaviour* asBehaviour);
+  // Storage of a spare component of exactly this type, its old self destroyed; null if none.
+  void* TakeSpare(const std::type_info& type);
 
   World* world_;
   std::string name_;
@@ -281,6 +296,11 @@ class SceneObject final : public Object {
   Transform transform_;
   std::vector<Component*> components_;  // transform_ first
   std::vector<Behaviour*> behaviours_;
+  // Prefab pools (platform/core/prefab_pool.cpp): the instance this object was built in, and
+  // while it is parked or being rebuilt, the components of its previous life.
+  detail::PooledInstance* instance_ = nullptr;
+  std::vector<Component*> spare_;
+  bool parked_ = false;
 };
 
 // ---- templates -----------------------------------------------------------------------------
@@ -338,7 +358,9 @@ T* Component::GetComponentInParent() const {
 template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
-  T* c = new T(std::forward<Args>(args)...);
+  void* storage = spare_.empty() ? nullptr : TakeSpare(typeid(T));
+  T* c =
+      storage ? new (storage) T(std::forward<Args>(args)...) : new T(std::forward<Args>(args)...);
   if constexpr (std::is_base_of_v<Behaviour, T>)
     AttachComponent(c, c);
   else

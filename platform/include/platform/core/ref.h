@@ -23,6 +23,11 @@ class Object {
   uint32_t refGeneration() const { return refGeneration_; }
 
  private:
+  friend class World;
+  // Gives this object a new generation: every Ref taken so far reads as null, exactly as after
+  // the object left the world. For objects whose storage is kept for reuse (prefab pools).
+  void Reissue();
+
   uint32_t refIndex_;
   uint32_t refGeneration_;
 };

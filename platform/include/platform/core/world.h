@@ -70,6 +70,7 @@ using PrefabBuilder = std::function<void(SceneObject& root)>;
 struct Prefab {
   std::string name;
   PrefabBuilder build;
+  std::string cloneName;  // "<name>(Clone)", kept so instances take their name without building it
 };
 
 struct WorldConfig {
@@ -90,7 +91,7 @@ class World {
 
   // ---- objects ----
   // Creates an active object (a root when parent is null) in the current scene.
-  SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+  SceneObject* CreateObject(std::string_view name, Transform* parent = nullptr);
   // Removes the object and its descendants at the end of this frame, or after `delaySeconds`
   // of scaled time.
   void Destroy(SceneObject* object, float delaySeconds = 0);
@@ -110,18 +111,33 @@ class World {
   const std::vector<SceneObject*>& objects() const { return objects_; }
 
   // ---- prefabs ----
+  // Prefabs are pooled. Destroying an instance's root (Destroy, a timed destroy, a scene change)
+  // runs every hook as for any object, and then parks the instance's objects and components
+  // instead of freeing them: every Ref to them reads as null from then on. The next Instantiate
+  // of that prefab runs its builder again on the parked storage: each CreateObject of the build
+  // takes the next parked object (reset to a fresh object's state, its string and list storage
+  // kept) and each AddComponent takes a parked component of the same type (destroyed and
+  // constructed afresh in place), so the instance is exactly what a fresh build gives, with the
+  // same hooks (OnCreate, OnEnable, then OnStart), and warm spawning allocates nothing in the
+  // engine. What the builder did not take again is freed. Objects moved out of an instance's
+  // hierarchy before it is destroyed stop belonging to it; foreign objects below it are freed as
+  // usual. A scene change frees the parked instances.
   void RegisterPrefab(std::string name, PrefabBuilder build);
   const Prefab* FindPrefab(std::string_view name) const;
-  // Builds a fresh copy whose root is named "<name>(Clone)". Null (and a log line) for an
-  // unknown prefab.
+  // Builds a copy whose root is named "<name>(Clone)", on a parked instance when there is one.
+  // Null (and a log line) for an unknown prefab.
   SceneObject* Instantiate(const Prefab* prefab, Vector3 position, Quaternion rotation);
   // As a child of `parent`, keeping the prefab's local placement.
   SceneObject* Instantiate(const Prefab* prefab, Transform* parent);
   SceneObject* Instantiate(std::string_view prefab, Vector3 position, Quaternion rotation);
+  // Parked instances of the prefab, ready for reuse.
+  int ParkedInstanceCount(const Prefab* prefab) const;
 
   // ---- scenes ----
   void RegisterScene(std::string name, SceneBuilder build);
   bool HasScene(std::string_view name) const;
+  // The registered scene names, in the order they were first registered.
+  std::vector<std::string> SceneNames() const;
   // Replaces every non-persistent object at the end of this frame.
   void LoadScene(std::string_view name);
   // Builds the scene now (start-up and tests): the previous scene's objects go first.
@@ -205,6 +221,14 @@ class World {
   void AddBehaviour(Behaviour* b);
   void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
   SceneObject* FindInRoots(std::string_view path) const;
+  // Prefab pools (prefab_pool.cpp).
+  SceneObject* BuildInstance(const Prefab* prefab, Transform* parent, const Vector3* position,
+                             const Quaternion* rotation);
+  int PrefabIndex(const Prefab* prefab) const;
+  SceneObject* ReuseObject(std::string_view name);
+  void FinishRebuild(detail::PooledInstance& instance);
+  void ParkDoomed(std::vector<SceneObject*>& doomed, std::vector<detail::PooledInstance*>& parking);
+  void FreeParkedInstances();
   template <class Fn>
   void ForEachSystem(Fn fn);
 
@@ -235,8 +259,21 @@ class World {
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<TimedDestroy> timedDestroys_;
+  // Lists a destroy pass works with, kept so a warm pass does not allocate (a nested pass, from a
+  // hook that replaces the scene, uses lists of its own).
+  struct DestroyScratch {
+    std::vector<Component*> components;
+    std::vector<SceneObject*> roots, doomed;
+    std::vector<detail::PooledInstance*> parking;
+  };
+  DestroyScratch destroyScratch_;
+  int destroyDepth_ = 0;
 
   std::vector<Prefab> prefabs_;
+  // Per prefab (same index), its parked instances; every instance, live or parked, is owned here.
+  std::vector<std::vector<detail::PooledInstance*>> parkedInstances_;
+  std::vector<std::unique_ptr<detail::PooledInstance>> instances_;
+  detail::PooledInstance* rebuilding_ = nullptr;  // the instance whose build is running
   struct SceneEntry {
     std::string name;
     SceneBuilder build;

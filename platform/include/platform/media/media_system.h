@@ -34,37 +34,56 @@ class Light;
 class Camera;
 class ImageEffectBackend;
 
-// Creation-ordered list that tolerates removal while it is being walked.
+// Creation-ordered list that tolerates removal while it is being walked. Each component keeps its
+// index in the list, so removal is a constant-time mark; the holes are closed up once they make
+// half the list (and never while it is walked), so unloading n components costs O(n).
 template <class T>
 class ComponentRegistry {
  public:
-  void Add(T* c) { items_.push_back(c); }
+  void Add(T* c) {
+    c->registryIndex_ = static_cast<uint32_t>(items_.size());
+    items_.push_back(c);
+    ++live_;
+  }
   void Remove(T* c) {
-    for (auto& slot : items_)
-      if (slot == c) {
-        slot = nullptr;
-        holes_ = true;
-      }
-    if (walking_ == 0) Compact();
+    const uint32_t i = c->registryIndex_;
+    if (i >= items_.size() || items_[i] != c) return;
+    items_[i] = nullptr;
+    c->registryIndex_ = kNotListed;
+    --live_;
+    if (walking_ == 0 && 2 * live_ < items_.size()) Compact();
   }
   template <class Fn>
   void ForEach(Fn&& fn) {
     ++walking_;
     for (size_t i = 0; i < items_.size(); ++i)
       if (T* c = items_[i]) fn(*c);
-    if (--walking_ == 0) Compact();
+    if (--walking_ == 0 && 2 * live_ < items_.size()) Compact();
   }
-  const std::vector<T*>& items() const { return items_; }
+  // The listed components in creation order (a copy: the list itself may hold holes).
+  std::vector<T*> items() const {
+    std::vector<T*> out;
+    out.reserve(live_);
+    for (T* c : items_)
+      if (c) out.push_back(c);
+    return out;
+  }
+  size_t size() const { return live_; }
 
  private:
+  static constexpr uint32_t kNotListed = 0xffffffffu;
   void Compact() {
-    if (!holes_) return;
-    std::erase(items_, nullptr);
-    holes_ = false;
+    size_t to = 0;
+    for (T* c : items_) {
+      if (!c) continue;
+      c->registryIndex_ = static_cast<uint32_t>(to);
+      items_[to++] = c;
+    }
+    items_.resize(to);
   }
   std::vector<T*> items_;
+  size_t live_ = 0;
   int walking_ = 0;
-  bool holes_ = false;
 };
 
 class MediaSystem final : public WorldSystem {
@@ -98,6 +117,7 @@ class MediaSystem final : public WorldSystem {
     std::string error;
     double durationSeconds = 0;
     int width = 0, height = 0;
+    bool hasAudio = false;
   };
   VideoInfo ProbeVideo(const std::string& fullPath);
   // True the first time a path fails in this world, so a game that keeps retrying a missing

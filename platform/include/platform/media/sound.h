@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/curve.h"
 #include "platform/core/object.h"
 
 namespace rw {
@@ -39,6 +40,9 @@ class AudioClip {
                                                 int sampleRate);
   static std::shared_ptr<AudioClip> FromSamples16(std::string name, std::vector<int16_t> samples,
                                                   int sampleRate);
+  // The sound track of a video file: a clip of the track's length whose samples a backend
+  // streams from the file (video.h), so it holds none and is never played as a buffer.
+  static std::shared_ptr<AudioClip> ForVideoTrack(std::string name, double lengthSeconds);
 
   const std::string& name() const { return name_; }
   // Seconds.
@@ -50,6 +54,7 @@ class AudioClip {
   const std::vector<float>& samples() const { return samples_; }
   const std::vector<int16_t>& samples16() const { return samples16_; }
   bool hasSamples() const { return !samples_.empty() || !samples16_.empty(); }
+  bool isVideoTrack() const { return videoTrack_; }
 
   AudioClip(std::string name, int64_t lengthTicks);  // prefer the factories
 
@@ -59,6 +64,7 @@ class AudioClip {
   int sampleRate_ = 0;
   std::vector<float> samples_;
   std::vector<int16_t> samples16_;
+  bool videoTrack_ = false;
 };
 
 // A named bus that sources are routed through; its volume multiplies theirs.
@@ -126,6 +132,17 @@ class SoundSource final : public Component {
   void setMaxDistance(float metres);
   RolloffMode rolloffMode() const { return rolloff_; }
   void setRolloffMode(RolloffMode mode) { rolloff_ = mode; }
+  // The Custom roll-off: gain (0 to 1) over the distance as a fraction of maxDistance (0 at the
+  // source, 1 at the maximum distance and beyond). Without keys it is the default, full at the
+  // source and easing out to silence at the maximum distance.
+  const Curve& customRolloffCurve() const;
+  void setCustomRolloffCurve(Curve curve) { customRolloff_ = std::move(curve); }
+  // How much of the volume is heard at `metres` from the source, by the roll-off mode (1 for a
+  // 2D source, spatialBlend below 0.5):
+  //   Logarithmic  minDistance / d, d clamped to [minDistance, maxDistance]
+  //   Linear       1 at minDistance falling straight to 0 at maxDistance
+  //   Custom       customRolloffCurve() at d / maxDistance, clamped to [0, 1]
+  float DistanceGain(float metres) const;
 
   const std::shared_ptr<MixerGroup>& outputMixerGroup() const { return mixer_; }
   void setOutputMixerGroup(std::shared_ptr<MixerGroup> group) { mixer_ = std::move(group); }
@@ -156,6 +173,7 @@ class SoundSource final : public Component {
   float minDistance_ = 1;
   float maxDistance_ = 500;
   RolloffMode rolloff_ = RolloffMode::Logarithmic;
+  Curve customRolloff_;
   bool loop_ = false;
   bool playOnAwake_ = true;
   bool mute_ = false;

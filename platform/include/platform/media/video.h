@@ -18,6 +18,16 @@
 //   Pause  holds the current picture
 //   Stop   stops and rewinds to the beginning (not finished)
 //   Close  forgets the file (not finished)
+//
+// Sound: a file with a sound track plays it through `audioSource`, in step with the picture. The
+// source gives the sound its volume, mute, mixer group and spatial settings (2D, or 3D at the
+// source's object); without one, opening such a file adds a 2D source at full volume to the
+// player's object. The player drives the source: its clip is the track
+// (AudioClip::ForVideoTrack), and Play, Pause, Stop, Close and the end of the file play, pause
+// and stop it with the picture, so headless the source's state follows the video. The desktop
+// backend streams the track from the file at the player's time while both the player and its
+// source play; a source paused by someone else (the game's pause) silences the video's sound
+// without stopping its picture, and un-pausing it resumes the sound at the picture's time.
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +40,7 @@
 namespace rw {
 
 class Renderer;
+class SoundSource;
 class Texture;
 
 enum class VideoState : uint8_t { Closed, Stopped, Playing, Paused, Finished };
@@ -76,6 +87,12 @@ class VideoPlayer final : public Component {
   Ref<Renderer> targetRenderer;
   const std::shared_ptr<Texture>& surface();
 
+  // Where the file's sound plays (see the top); set by the scene, or made at the first open of
+  // a file with sound.
+  Ref<SoundSource> audioSource;
+  // The opened file has a sound track.
+  bool hasAudio() const { return hasAudio_; }
+
   void Advance(int64_t nowTicks);
 
  protected:
@@ -85,6 +102,8 @@ class VideoPlayer final : public Component {
 
  private:
   void Fail(std::string message);
+  // Brings the sound source to the player's state.
+  void SoundFollows();
   int64_t Now() const;
 
   std::string relativePath_;
@@ -98,6 +117,8 @@ class VideoPlayer final : public Component {
   int width_ = 0, height_ = 0;
   uint32_t openSerial_ = 0;
   bool registered_ = false;
+  bool hasAudio_ = false;
+  bool pausedSound_ = false;  // the player paused its source (and so resumes it)
 };
 
 }  // namespace rw

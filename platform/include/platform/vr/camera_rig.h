@@ -28,6 +28,11 @@ class CameraRig : public Component {
   Ref<Transform> centerEyeAnchor;
   Ref<Transform> leftHandAnchor;
   Ref<Transform> rightHandAnchor;
+  // Each hand's fingertip pointer, below its anchor: set by the game's hand rig when it makes the
+  // pointer, empty until then. Backends (the desktop simulator) and the scripted player read it
+  // instead of searching the rig for an object name.
+  Ref<Transform> leftFingertip;
+  Ref<Transform> rightFingertip;
 
   // Raised after each anchor update, with this rig.
   Notification<CameraRig&> anchorsUpdated;
@@ -50,6 +55,12 @@ class CameraRig : public Component {
 
   Transform* handAnchor(Hand hand) const {
     return hand == Hand::Left ? leftHandAnchor.get() : rightHandAnchor.get();
+  }
+  Transform* fingertip(Hand hand) const {
+    return hand == Hand::Left ? leftFingertip.get() : rightFingertip.get();
+  }
+  void setFingertip(Hand hand, Transform* tip) {
+    (hand == Hand::Left ? leftFingertip : rightFingertip) = tip;
   }
 
   // Builds the standard hierarchy under `root` (reusing children that already have the standard

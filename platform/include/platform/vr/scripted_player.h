@@ -21,9 +21,9 @@
 //    SetGrip) change nothing until the test runs frames.
 //  - Touching things takes fixed steps, since trigger volumes report from the physics step:
 //    at time scale 0 no press or grab by overlap can happen, as for a real player.
-//  - The rig is found by name below the root given: "CameraRig/TrackingSpace" with its anchors,
-//    "CustomHandLeft"/"CustomHandRight" under the hand anchors, "GrabVolume" and
-//    "PointerCollider(Clone)" under each hand.
+//  - The rig is found through the CameraRig below the root given: its tracking space and hand
+//    anchors, the Grabber below each anchor (the hand object, with its grab volume) and the
+//    rig's fingertip references (CameraRig::fingertip), which the hand rig fills.
 
 #include "platform/core/world.h"
 #include "platform/vr/controls.h"
@@ -38,6 +38,8 @@ class SphereCollider;
 }  // namespace rw
 
 namespace rw::vr {
+
+class CameraRig;
 
 class ScriptedPlayer {
  public:
@@ -143,7 +145,7 @@ class ScriptedPlayer {
     rw::Ref<rw::SceneObject> object;
     rw::Ref<rw::Grabber> grabber;
     rw::Ref<rw::SphereCollider> volume;
-    rw::Ref<rw::Collider> pointer;  // found lazily: the glove makes it at creation
+    rw::Ref<rw::Collider> pointer;  // taken lazily: the glove makes it at creation
     bool posed = false;             // a world pose was written since the last frame
     rw::Vector3 position;
     rw::Quaternion rotation;
@@ -160,6 +162,7 @@ class ScriptedPlayer {
 
   rw::World& world_;
   rw::vr::HeadlessInput* input_;
+  rw::Ref<rw::vr::CameraRig> cameraRig_;
   rw::Ref<rw::Transform> trackingSpace_;
   HandParts hands_[rw::vr::kHandCount];
 };

@@ -1,7 +1,7 @@
 #pragma once
 // What the phone needs of the office ending: the answered call of the final office starts it.
-// The ending's own behaviour (the office lights, clock and finale) derives from this, so the
-// phone does not depend on the office folder.
+// The ending's own behaviour (the office lights, clock and finale) derives from this; until it
+// exists a scene has no ending to start and the call ends as without one.
 
 #include "platform/core/world.h"
 

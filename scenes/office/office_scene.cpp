@@ -1,0 +1,262 @@
+#include "scenes/office/office_scene.h"
+
+#include <string>
+
+#include "core/game_pauser.h"
+#include "core/hint_system.h"
+#include "core/scene_names.h"
+#include "hands/attach_to_drawer.h"
+#include "hands/grab_checks.h"
+#include "hands/oculus_linear_drive.h"
+#include "hands/wearing_hat.h"
+#include "locomotion/locomotion_manager.h"
+#include "office/change_time.h"
+#include "platform/interaction/grabbable.h"
+#include "platform/interaction/teleport_surfaces.h"
+#include "platform/media/text.h"
+#include "platform/media/visuals.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "scenes/common/blocks.h"
+#include "scenes/office/office_computer.h"
+#include "scenes/office/office_doors.h"
+#include "scenes/office/office_layout.h"
+#include "scenes/prefabs/player_rig.h"
+#include "scenes/prefabs/smart_phone.h"
+
+using rw::Color;
+using rw::Vector3;
+
+namespace scenes {
+
+namespace {
+
+using namespace office;
+
+constexpr float kRoomHalfWidth = 2.5f;
+constexpr float kNearWallZ = -1.5f;
+constexpr float kCeiling = 2.8f;
+
+void AddLight(rw::World& w, const char* name, Vector3 position, Vector3 euler, rw::LightType type,
+              float intensity, Color color = Color::white()) {
+  rw::SceneObject* o = w.CreateObject(name);
+  o->transform().SetPositionAndRotation(position, rw::Quaternion::Euler(euler));
+  auto* light = o->AddComponent<rw::Light>();
+  light->type = type;
+  light->intensity = intensity;
+  light->color = color;
+  light->range = 8;
+}
+
+rw::TextLabel* Label(rw::World& w, const char* name, const std::string& text, Vector3 at,
+                     rw::Quaternion rotation, float size, Color color, rw::Transform* parent = nullptr) {
+  rw::SceneObject* o = w.CreateObject(name, parent);
+  o->transform().setLocalPosition(at);
+  o->transform().setLocalRotation(rotation);
+  auto* label = o->AddComponent<rw::TextLabel>(text);
+  label->fontSize = size;
+  label->width = 0;
+  label->color = color;
+  return label;
+}
+
+// Walls the head must not enter are tagged "HeadFade": putting the head into one blacks the view.
+rw::SceneObject* Wall(rw::World& w, const char* name, Vector3 centre, Vector3 size,
+                      const std::shared_ptr<rw::Material>& paint) {
+  rw::SceneObject* wall = StaticBlock(w, name, centre, size, paint);
+  wall->setTag("HeadFade");
+  return wall;
+}
+
+void BuildRoom(rw::World& w) {
+  const float width = kRoomHalfWidth * 2;
+  const float depth = kFarWallZ - kNearWallZ;
+  const float midZ = (kFarWallZ + kNearWallZ) * 0.5f;
+  rw::SceneObject* floor = StaticBlock(w, "Floor", {0, -0.05f, midZ}, {width, 0.1f, depth},
+                                       Paint(Color(0.42f, 0.32f, 0.26f), "Carpet"));
+  floor->AddComponent<rw::TeleportArea>();
+  StaticBlock(w, "Ceiling", {0, kCeiling + 0.05f, midZ}, {width, 0.1f, depth},
+              Paint(Color(0.93f, 0.92f, 0.88f)));
+  auto wall = Paint(Color(0.74f, 0.7f, 0.56f), "Wallpaper");
+  const float h = kCeiling * 0.5f;
+  Wall(w, "WallNear", {0, h, kNearWallZ - 0.05f}, {width, kCeiling, 0.1f}, wall);
+  Wall(w, "WallLeft", {-kRoomHalfWidth - 0.05f, h, midZ}, {0.1f, kCeiling, depth}, wall);
+  Wall(w, "WallRight", {kRoomHalfWidth + 0.05f, h, midZ}, {0.1f, kCeiling, depth}, wall);
+  // The far wall leaves the office doorway.
+  const float doorLeft = kDoorHinge.x - kDoorWidth, doorRight = kDoorHinge.x;
+  const float farZ = kFarWallZ + 0.05f;
+  Wall(w, "WallFarLeft", {(-kRoomHalfWidth + doorLeft) * 0.5f, h, farZ},
+       {doorLeft + kRoomHalfWidth, kCeiling, 0.1f}, wall);
+  Wall(w, "WallFarRight", {(kRoomHalfWidth + doorRight) * 0.5f, h, farZ},
+       {kRoomHalfWidth - doorRight, kCeiling, 0.1f}, wall);
+  Wall(w, "Lintel", {(doorLeft + doorRight) * 0.5f, (kDoorHeight + kCeiling) * 0.5f, farZ},
+       {kDoorWidth, kCeiling - kDoorHeight, 0.1f}, wall);
+  // The hallway beyond the door, dim.
+  auto hall = Paint(Color(0.3f, 0.3f, 0.34f));
+  const float hallX = (doorLeft + doorRight) * 0.5f;
+  StaticBlock(w, "HallFloor", {hallX, -0.05f, kFarWallZ + 1}, {2, 0.1f, 2}, hall);
+  Wall(w, "HallBack", {hallX, h, kFarWallZ + 2.05f}, {2, kCeiling, 0.1f}, hall);
+
+  AddLight(w, "CeilingLamp", {0, kCeiling - 0.2f, 1.0f}, {90, 0, 0}, rw::LightType::Point, 1.1f,
+           Color(1, 0.95f, 0.85f));
+  AddLight(w, "WindowLight", {0, 2.5f, -1}, {40, 20, 0}, rw::LightType::Directional, 0.6f);
+  AddLight(w, "HallLamp", {hallX, 2.4f, kFarWallZ + 1}, {90, 0, 0}, rw::LightType::Point, 0.4f);
+}
+
+void BuildDesk(rw::World& w) {
+  auto wood = Paint(Color(0.42f, 0.26f, 0.14f), "Desk");
+  const float topY = kDeskTop - 0.02f;
+  StaticBlock(w, "DeskTop", {0, topY, 0.85f}, {1.6f, 0.04f, 0.62f}, wood);
+  StaticBlock(w, "DeskLeft", {-0.77f, topY * 0.5f, 0.85f}, {0.04f, topY, 0.6f}, wood);
+  StaticBlock(w, "DeskModesty", {0, topY * 0.5f, 1.14f}, {1.5f, topY - 0.1f, 0.02f}, wood);
+  // The right pedestal: two sides and a floor around the drawer, open at the front.
+  StaticBlock(w, "PedestalInner", {0.42f, topY * 0.5f, 0.85f}, {0.02f, topY, 0.6f}, wood);
+  StaticBlock(w, "PedestalOuter", {0.78f, topY * 0.5f, 0.85f}, {0.02f, topY, 0.6f}, wood);
+  StaticBlock(w, "PedestalFloor", {0.6f, 0.05f, 0.85f}, {0.34f, 0.1f, 0.6f}, wood);
+
+  // The drawer slides out towards the player by its handle.
+  rw::SceneObject* closed = w.CreateObject("DrawerClosed");
+  closed->transform().setPosition({0.6f, 0.58f, 0.86f});
+  rw::SceneObject* open = w.CreateObject("DrawerOpen");
+  open->transform().setPosition({0.6f, 0.58f, 0.5f});
+  rw::SceneObject* drawer = w.CreateObject("DeskDrawer");
+  drawer->setTag("Drawer");
+  drawer->transform().setPosition(closed->transform().position());
+  drawer->AddComponent<rw::Rigidbody>()->setIsKinematic(true);
+  auto inside = Paint(Color(0.55f, 0.38f, 0.22f));
+  StaticBlock(w, "Bottom", {0, -0.06f, 0}, {0.32f, 0.01f, 0.5f}, inside, &drawer->transform())
+      ->setTag("Drawer");
+  StaticBlock(w, "Front", {0, 0, -0.26f}, {0.34f, 0.14f, 0.02f}, wood, &drawer->transform())
+      ->setTag("Drawer");
+  StaticBlock(w, "Back", {0, -0.02f, 0.24f}, {0.32f, 0.1f, 0.01f}, inside, &drawer->transform());
+  rw::SceneObject* handle = w.CreateObject("DrawerHandle", &drawer->transform());
+  handle->transform().setLocalPosition({0, 0.02f, -0.29f});
+  handle->transform().setLocalScale({0.12f, 0.02f, 0.03f});
+  handle->AddComponent<rw::Renderer>(rw::MeshKind::Box, Paint(Color(0.8f, 0.72f, 0.3f)));
+  auto* grip = handle->AddComponent<rw::BoxCollider>();
+  grip->setIsTrigger(true);
+  auto* slide = drawer->AddComponent<OculusLinearDrive>();
+  slide->startPosition = &closed->transform();
+  slide->endPosition = &open->transform();
+  slide->grabPoints = {grip};
+  rw::SceneObject* volume = TriggerBox(w, "DrawerInside", {0, -0.01f, 0}, {0.3f, 0.08f, 0.46f},
+                                       &drawer->transform());
+  volume->AddComponent<AttachToDrawer>()->parentObject = drawer;
+
+  // A trading card waits in the drawer.
+  rw::SceneObject* cardSpot = w.CreateObject("TradingCardSpot", &drawer->transform());
+  cardSpot->transform().setLocalPosition({0.05f, -0.05f, 0.05f});
+  rw::SceneObject* card = LooseBox(w, "TradingCard" + std::to_string(kDrawerCard),
+                                   cardSpot->transform().position(), {0.063f, 0.003f, 0.088f}, 0.01f,
+                                   Paint(Color(0.9f, 0.85f, 0.2f)));
+  card->AddComponent<rw::Grabbable>();
+  auto* cardCheck = card->AddComponent<CheckIfTCGrabbed>();
+  cardCheck->pogNum = kDrawerCard;
+  cardCheck->pogsSetTransform = &cardSpot->transform();
+}
+
+void BuildDeskProps(rw::World& w) {
+  // The hat: a fedora on the desk's left, its collider ("DetectiveHat", tagged "Hat") on a child.
+  rw::SceneObject* hat = w.CreateObject("DetectiveFedora");
+  hat->transform().setPosition({-0.6f, kDeskTop + 0.045f, 0.7f});
+  hat->AddComponent<rw::Rigidbody>()->setMass(0.2f);
+  hat->AddComponent<rw::Grabbable>();
+  hat->AddComponent<WearingHat>();
+  rw::SceneObject* shape = w.CreateObject("DetectiveHat", &hat->transform());
+  shape->setTag("Hat");
+  shape->AddComponent<rw::BoxCollider>()->setSize({0.28f, 0.09f, 0.28f});
+  auto felt = Paint(Color(0.3f, 0.25f, 0.2f), "Felt");
+  rw::SceneObject* brim = w.CreateObject("Brim", &hat->transform());
+  brim->transform().setLocalPosition({0, -0.04f, 0});
+  brim->transform().setLocalScale({0.3f, 0.005f, 0.3f});
+  brim->AddComponent<rw::Renderer>(rw::MeshKind::Cylinder, felt);
+  rw::SceneObject* crown = w.CreateObject("Crown", &hat->transform());
+  crown->transform().setLocalPosition({0, 0.0f, 0});
+  crown->transform().setLocalScale({0.18f, 0.04f, 0.18f});
+  crown->AddComponent<rw::Renderer>(rw::MeshKind::Cylinder, felt);
+  rw::SceneObject* band = w.CreateObject("Band", &hat->transform());
+  band->transform().setLocalPosition({0, -0.025f, 0});
+  band->transform().setLocalScale({0.185f, 0.01f, 0.185f});
+  band->AddComponent<rw::Renderer>(rw::MeshKind::Cylinder, Paint(Color(0.1f, 0.08f, 0.08f)));
+
+  // A pog on the desk, shown back at its spot once collected.
+  rw::SceneObject* spot = w.CreateObject("Pog" + std::to_string(kDeskPog) + "Spot");
+  spot->transform().setPosition({-0.3f, kDeskTop + 0.004f, 0.62f});
+  rw::SceneObject* pog = w.CreateObject("Pog" + std::to_string(kDeskPog));
+  pog->transform().setPosition(spot->transform().position());
+  pog->transform().setLocalScale({0.045f, 0.002f, 0.045f});
+  pog->AddComponent<rw::Renderer>(rw::MeshKind::Cylinder, Paint(Color(0.2f, 0.75f, 0.4f)));
+  pog->AddComponent<rw::BoxCollider>()->setSize({1, 2, 1});
+  pog->AddComponent<rw::Rigidbody>()->setMass(0.01f);
+  pog->AddComponent<rw::Grabbable>();
+  auto* check = pog->AddComponent<CheckIfPogGrabbed>();
+  check->pogNum = kDeskPog;
+  check->pogsSetTransform = &spot->transform();
+
+  // A mug of coffee, because of course.
+  LooseBox(w, "CoffeeMug", {-0.62f, kDeskTop + 0.05f, 1.0f}, {0.08f, 0.1f, 0.08f}, 0.3f,
+           Paint(Color(0.85f, 0.85f, 0.8f)))
+      ->AddComponent<rw::Grabbable>();
+}
+
+void BuildWalls(rw::World& w) {
+  // The clock above the desk, on the far wall: the device's own time.
+  rw::SceneObject* clock = w.CreateObject("OfficeClock");
+  clock->transform().setPosition({-0.6f, 2.15f, kFarWallZ - 0.02f});
+  rw::SceneObject* face = w.CreateObject("Face", &clock->transform());
+  face->transform().setLocalRotation(rw::Quaternion::Euler(90, 0, 0));
+  face->transform().setLocalScale({0.4f, 0.01f, 0.4f});
+  face->AddComponent<rw::Renderer>(rw::MeshKind::Cylinder, Paint(Color(0.95f, 0.95f, 0.9f)));
+  const Color ink{0.08f, 0.08f, 0.1f};
+  auto* time = clock->AddComponent<ChangeTime>();
+  time->hourText = Label(w, "Hour", "12", {-0.06f, 0, -0.015f}, rw::Quaternion::identity(), 0.09f,
+                         ink, &clock->transform());
+  time->hourText->alignment = rw::TextAlignment::MiddleRight;
+  Label(w, "Colon", ":", {0, 0.005f, -0.015f}, rw::Quaternion::identity(), 0.09f, ink,
+        &clock->transform());
+  time->minuteText = Label(w, "Minute", "00", {0.06f, 0, -0.015f}, rw::Quaternion::identity(),
+                           0.09f, ink, &clock->transform());
+  time->minuteText->alignment = rw::TextAlignment::MiddleLeft;
+
+  // The case board: the first hint of what to do.
+  rw::SceneObject* board = StaticBlock(w, "CaseBoard", {-1.7f, 1.55f, kFarWallZ - 0.02f},
+                                       {1.1f, 0.7f, 0.02f}, Paint(Color(0.62f, 0.45f, 0.3f)));
+  (void)board;
+  Label(w, "CaseBoardText",
+        "CASE FILE #118\n\nLog in at the computer:\nyour case notes hold\nthe door code.",
+        {-1.7f, 1.55f, kFarWallZ - 0.035f}, rw::Quaternion::identity(), 0.055f, ink);
+  Label(w, "CalendarText", "DECEMBER 1994", {0.35f, 1.95f, kFarWallZ - 0.01f},
+        rw::Quaternion::identity(), 0.06f, Color(0.6f, 0.1f, 0.1f));
+}
+
+void BuildOffice(rw::World& w) {
+  w.CreateObject("HintSystem")->AddComponent<HintSystem>();
+  w.CreateObject("LocomotionManager")->AddComponent<LocomotionManager>();
+  // Started directly (not from the title), the office makes the run's pauser itself.
+  if (!w.FindFirstOfKind<GamePauser>(true)) w.CreateObject("GamePauser")->AddComponent<GamePauser>();
+  const PlayerRig rig = CreatePlayerRig(w, Vector3::zero(), rw::Quaternion::identity());
+  // The phone lies on the desk, screen up, and rings with the case's first call soon after the
+  // player arrives; the hotline gives the opening hints only.
+  PhoneSetup phone;
+  phone.testingGame = true;
+  phone.hintStart = true;
+  phone.caller = "The Chief";
+  phone.musicPlaying = false;
+  PlacePhone(w, rig, phone, kPhoneSpot, rw::Quaternion::Euler(80, 0, 0));
+  BuildRoom(w);
+  BuildDesk(w);
+  BuildDeskProps(w);
+  BuildComputer(w);
+  BuildDoors(w);
+  BuildWalls(w);
+}
+
+}  // namespace
+
+void RegisterOfficeScene(rw::World& world) {
+  RegisterPlayerRigPrefabs(world);
+  RegisterPhonePrefabs(world);
+  world.RegisterScene(scene_names::kOfficeStart, BuildOffice);
+}
+
+}  // namespace scenes
