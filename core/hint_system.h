@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/run_order.h"
 #include "platform/core/world.h"
 #include "platform/serialization/progress_record.h"
 #include "platform/serialization/save_path.h"
@@ -69,7 +70,7 @@ class HintSystem : public rw::Behaviour {
   bool AllHatsWornCheck() const;
 
   // Runs before everything that reads the store while it is created.
-  int executionOrder() const override { return -1000; }
+  int executionOrder() const override { return rw::run_order::kStores; }
 
  protected:
   void OnCreate() override;

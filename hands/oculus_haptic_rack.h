@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/core/run_order.h"
 #include "platform/core/world.h"
 
 class OculusLinearDrive;
@@ -22,7 +23,7 @@ class OculusHapticRack : public rw::Behaviour {
   int previousToothIndex = -1;
 
   // After the drive's own late update, so a tooth is felt in the frame the value crosses it.
-  int executionOrder() const override { return 10; }
+  int executionOrder() const override { return rw::run_order::kAfterDrives; }
 
  protected:
   void OnCreate() override;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/run_order.h"
 #include "platform/core/world.h"
 #include "platform/serialization/comfort_record.h"
 #include "platform/serialization/save_path.h"
@@ -45,7 +46,7 @@ class LocomotionManager : public rw::Behaviour {
   // Replaces the file atomically with the eight settings. False (and a log line) on failure.
   bool Save();
 
-  int executionOrder() const override { return -1000; }
+  int executionOrder() const override { return rw::run_order::kStores; }
 
  protected:
   void OnCreate() override;

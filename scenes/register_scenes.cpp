@@ -14,7 +14,7 @@ void RegisterScenes(rw::World& world, const SceneOptions& options) {
   RegisterPlayerRigPrefabs(world);
   RegisterSampleScene(world);
   RegisterLoadingScene(world);
-  RegisterSandboxScenes(world, options.scriptedVisits);
+  RegisterSandboxScenes(world, options.scriptedVisits, options.holdPhone);
   RegisterOfficeScene(world);
 }
 

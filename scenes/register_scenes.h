@@ -9,6 +9,9 @@ namespace scenes {
 struct SceneOptions {
   // Scenes that have a scripted visit play it (headless runs).
   bool scriptedVisits = false;
+  // The scene starts with the phone switched on at its home screen, held before the eyes (to
+  // look at it on the desktop).
+  bool holdPhone = false;
 };
 
 void RegisterScenes(rw::World& world, const SceneOptions& options = {});

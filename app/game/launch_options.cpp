@@ -15,10 +15,11 @@ bool ParseNumber(const std::string& s, double& out) {
 
 const char* LaunchUsage() {
   return "usage: rewind [--headless | --desktop] [--scene NAME] [--data-dir DIR] [--seconds N]\n"
-         "              [--screenshot FILE.png --frames N] [--autoplay]\n"
+         "              [--screenshot FILE.png --frames N] [--autoplay] [--hold-phone]\n"
          "              [--monkey [--seed K]]\n"
          "  --autoplay  plays the game from its first scene through the player's input, headless,\n"
          "              and exits non-zero if a step of the playthrough does not happen\n"
+         "  --hold-phone  the sandbox starts with the phone on, held before the eyes\n"
          "  --monkey    random but plausible play of one scene (--scene, else the first) for\n"
          "              --seconds of game time (60 unless given), headless, checking the game\n"
          "              every frame; the same seed plays the same game; exits non-zero on a finding\n";
@@ -44,6 +45,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       o.mode = Mode::Desktop;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--hold-phone") {
+      o.holdPhone = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {

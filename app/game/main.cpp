@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     return autoplay::PlayThrough(world, book, first);
   }
   // Without a window nobody holds the controllers, so scenes play their scripted visits.
-  scenes::RegisterScenes(world, {.scriptedVisits = mode == app::Mode::Headless});
+  scenes::RegisterScenes(world, {.scriptedVisits = mode == app::Mode::Headless,
+                                 .holdPhone = options->holdPhone});
   const std::string first = options->scene.empty() ? scenes::FirstScene() : options->scene;
   if (!world.HasScene(first)) {
     std::fprintf(stderr, "rewind: there is no scene named \"%s\"\n", first.c_str());

@@ -20,6 +20,9 @@ namespace {
 constexpr float kSkin = 0.002f;
 // Moves shorter than this are not swept.
 constexpr float kMinSweep = 1e-4f;
+// How far a carried kinematic body may move into a dynamic body it strikes in one step; more
+// would take it through a small body (a puck) at a fast swing.
+constexpr float kPushDepth = 0.01f;
 
 vr::Controller ControllerOf(vr::Hand hand) {
   return hand == vr::Hand::Left ? vr::Controller::LTouch : vr::Controller::RTouch;
@@ -281,16 +284,32 @@ void Grabber::Carry() {
     // Sweep from where the object was last put, so a hand that passes through a wall leaves
     // the object at the wall instead of taking it through.
     const Vector3 dir = move / distance;
-    t.SetPositionAndRotation(from, targetRotation);
+    if (!(t.position() == from)) t.SetPositionAndRotation(from, targetRotation);
     RaycastHit hit;
-    if (rb->SweepTest(dir, hit, distance) && hit.rigidbody == nullptr) {
-      if (hit.distance > kSkin)
-        to = from + dir * (hit.distance - kSkin);
-      else if (Vector3::Dot(dir, hit.normal) < -0.1f)
-        to = from;  // touching already and pushing into it
+    if (rb->SweepTest(dir, hit, distance)) {
+      Rigidbody* other = hit.rigidbody;
+      if (other == nullptr) {
+        if (hit.distance > kSkin)
+          to = from + dir * (hit.distance - kSkin);
+        else if (Vector3::Dot(dir, hit.normal) < -0.1f)
+          to = from;  // touching already and pushing into it
+      } else if (!other->isKinematic() && distance > hit.distance + kPushDepth) {
+        // A body in the way is struck, not passed through: the move goes at most a little into
+        // it, and the solver pushes it out along the swing.
+        to = from + dir * (hit.distance + kPushDepth);
+      }
     }
   }
-  t.SetPositionAndRotation(to, targetRotation);
+  if (rb && time().inFixedStep) {
+    // In a fixed step a held body moves by the physics' kinematic move, with the velocity that
+    // move implies, so what it strikes takes the momentum (the air-hockey paddle and the puck).
+    // Between steps it is placed directly, so it stays in the hand at any frame rate.
+    if (!(t.position() == from)) t.SetPositionAndRotation(from, t.rotation());
+    rb->MovePosition(to);
+    rb->MoveRotation(targetRotation);
+  } else {
+    t.SetPositionAndRotation(to, targetRotation);
+  }
   g->carriedPosition_ = to;
 }
 

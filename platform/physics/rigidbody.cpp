@@ -113,7 +113,9 @@ void Rigidbody::setCollisionDetectionMode(CollisionDetectionMode mode) {
 // ---- state ----------------------------------------------------------------------------------
 
 Vector3 Rigidbody::velocity() const {
-  if (rec_ && rec_->built) return FromBt(rec_->body->getLinearVelocity());
+  // Catches up first, so a pose written since the last step reads as the teleport it is (a
+  // kinematic body put down by a hand stands still).
+  if (BodyRec* b = Built()) return FromBt(b->body->getLinearVelocity());
   return velocity_;
 }
 
@@ -126,7 +128,7 @@ void Rigidbody::setVelocity(Vector3 v) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-  if (rec_ && rec_->built) return FromBt(rec_->body->getAngularVelocity());
+  if (BodyRec* b = Built()) return FromBt(b->body->getAngularVelocity());
   return angularVelocity_;
 }
 

@@ -12,7 +12,7 @@
 #include "phone/snake.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/interaction/teleport.h"
-#include "platform/media/placeholders.h"
+#include "platform/media/material.h"
 #include "platform/media/sound.h"
 #include "platform/media/text.h"
 #include "platform/media/visuals.h"
@@ -51,21 +51,17 @@ const Color kRed{0.78f, 0.16f, 0.14f};
 
 using Operation = void (SmartPhoneManager::*)();
 
-std::shared_ptr<rw::Texture> White() {
-  return rw::placeholder::SolidTexture("PhoneWhite", 1, 1, Color::white());
-}
-
-// A flat rectangle of colour facing -Z, `size` metres.
+// A flat rectangle of colour facing -Z, `size` metres: an unlit quad, drawn opaque, so the labels
+// in front of it are always seen over it.
 rw::SceneObject* Panel(rw::World& w, const char* name, rw::Transform& parent, Vector3 at,
-                       Vector2 size, Color color, int order = 0) {
+                       Vector2 size, Color color) {
   rw::SceneObject* o = w.CreateObject(name, &parent);
   o->transform().setLocalPosition(at);
   o->transform().setLocalScale({size.x, size.y, 1});
-  auto* sprite = o->AddComponent<rw::SpriteRenderer>();
-  sprite->sprite.texture = White();
-  sprite->sprite.pixelsPerUnit = 1;
-  sprite->color = color;
-  sprite->sortingOrder = order;
+  auto paint = std::make_shared<rw::Material>("Unlit/Color", "PhoneScreen");
+  paint->color = color;
+  auto* quad = o->AddComponent<rw::Renderer>(rw::MeshKind::Quad, std::move(paint));
+  quad->castShadows = false;
   return o;
 }
 
@@ -83,9 +79,10 @@ rw::TextLabel* Label(rw::World& w, const char* name, rw::Transform& parent, Vect
 
 // A food, segment or head picture: a cell-sized square turned to face the player (the board is
 // flipped).
-void Piece(rw::SceneObject& piece, Color color) {
+// `lift` (board units, towards the player) keeps the head drawn over food and body.
+void Piece(rw::SceneObject& piece, Color color, float lift) {
   rw::SceneObject* picture =
-      Panel(piece.world(), "Picture", piece.transform(), {}, {0.16f, 0.17f}, color, 2);
+      Panel(piece.world(), "Picture", piece.transform(), {0, 0, lift}, {0.16f, 0.17f}, color);
   picture->transform().setLocalRotation(rw::Quaternion::Euler(180, 0, 0));
 }
 
@@ -155,7 +152,7 @@ class PhoneBuilder {
                        Vector2 size, Color color, std::function<void()> action) {
     rw::SceneObject* key = w_.CreateObject(name, &parent);
     key->transform().setLocalPosition(at);
-    Panel(w_, "Face", key->transform(), {0, 0, kFaceZ}, size, color, 1);
+    Panel(w_, "Face", key->transform(), {0, 0, kFaceZ}, size, color);
     const float fontSize = std::min(size.y * 0.45f, 0.0055f);
     Label(w_, "Label", key->transform(), {0, 0, kTextZ}, text, fontSize, kInk, size.x);
     auto* volume = key->AddComponent<rw::BoxCollider>();
@@ -226,7 +223,7 @@ class PhoneBuilder {
         {"QuitIcon", "QUIT", Color(0.7f, 0.2f, 0.2f), &SmartPhoneManager::quitrIconPress},
     };
     for (int i = 0; i < 9; ++i) {
-      const Vector2 at{(i % 3 - 1) * 0.022f, 0.03f - (i / 3) * 0.026f};
+      const Vector2 at{(i % 3 - 1) * 0.022f, 0.03f - (i / 3) * 0.029f};
       rw::SceneObject* icon = Key(home, icons[i].name, icons[i].text, at, {0.019f, 0.019f},
                                   icons[i].color, icons[i].op);
       rw::BoxCollider* volume = icon->GetComponent<rw::BoxCollider>();
@@ -240,7 +237,7 @@ class PhoneBuilder {
     rw::SceneObject* dial = Group("DialScreen", bg);
     p.dialScreen = dial;
     Panel(w_, "Display", dial->transform(), {0, 0.052f, kFaceZ}, {0.064f, 0.014f},
-          Color(0.85f, 0.9f, 0.85f), 1);
+          Color(0.85f, 0.9f, 0.85f));
     p.dialText = Label(w_, "DialText", dial->transform(), {0, 0.052f, kTextZ}, "", 0.0065f, kDarkInk);
     struct Digit {
       const char* name;
@@ -352,7 +349,7 @@ class PhoneBuilder {
     auto* headVolume = head->AddComponent<rw::BoxCollider>();
     headVolume->setSize({0.1f, 0.1f, 0.5f});
     headVolume->setIsTrigger(true);
-    Piece(*head, Color(0.1f, 0.25f, 0.05f));
+    Piece(*head, Color(0.1f, 0.25f, 0.05f), 0.012f);
     auto* snake = head->AddComponent<Snake>();
     snake->smartPhoneManager = phone_;
     snake->snakeFoodParent = &board->transform();
@@ -463,12 +460,12 @@ class PhoneBuilder {
   std::vector<rw::SceneObject*> groups_;
 };
 
-void BuildPiece(rw::SceneObject& root, const char* tag, Color color) {
+void BuildPiece(rw::SceneObject& root, const char* tag, Color color, float lift) {
   root.setTag(tag);
   auto* volume = root.AddComponent<rw::BoxCollider>();
   volume->setSize({0.1f, 0.1f, 0.5f});
   volume->setIsTrigger(true);
-  Piece(root, color);
+  Piece(root, color, lift);
 }
 
 }  // namespace
@@ -481,11 +478,11 @@ void RegisterPhonePrefabs(rw::World& world) {
     });
   if (!world.FindPrefab(kPhoneSnakeFoodPrefab))
     world.RegisterPrefab(kPhoneSnakeFoodPrefab, [](rw::SceneObject& root) {
-      BuildPiece(root, "SnakeFood", Color(0.85f, 0.15f, 0.1f));
+      BuildPiece(root, "SnakeFood", Color(0.85f, 0.15f, 0.1f), 0);
     });
   if (!world.FindPrefab(kPhoneSnakeBodyPrefab))
     world.RegisterPrefab(kPhoneSnakeBodyPrefab, [](rw::SceneObject& root) {
-      BuildPiece(root, "SnakeBody", Color(0.15f, 0.35f, 0.08f));
+      BuildPiece(root, "SnakeBody", Color(0.15f, 0.35f, 0.08f), 0.006f);
     });
 }
 

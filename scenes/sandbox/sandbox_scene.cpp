@@ -18,9 +18,11 @@
 #include "platform/physics/rigidbody.h"
 #include "scenes/common/blocks.h"
 #include "scenes/prefabs/player_rig.h"
+#include "phone/smart_phone_manager.h"
 #include "scenes/prefabs/smart_phone.h"
 #include "scenes/sandbox/doorway.h"
 #include "scenes/sandbox/lamp_dimmer.h"
+#include "scenes/sandbox/phone_showcase.h"
 #include "scenes/sandbox/sandbox_button.h"
 #include "scenes/sandbox/sandbox_tour.h"
 
@@ -88,7 +90,7 @@ PlayerRig AddRig(rw::World& w) {
   return rig;
 }
 
-void BuildSandbox(rw::World& w, bool scriptedVisit) {
+void BuildSandbox(rw::World& w, bool scriptedVisit, bool holdPhone) {
   AddStores(w);
   // The pauser lives for the whole run, made by the first scene; coming back here later must not
   // make a second one.
@@ -101,7 +103,13 @@ void BuildSandbox(rw::World& w, bool scriptedVisit) {
   phone.mainMenuScene =
       w.HasScene(scene_names::kStartScreenFull) ? scene_names::kStartScreenFull : kSandboxScene;
   phone.musicPlaying = false;
-  PlacePhone(w, rig, phone);
+  if (holdPhone) {
+    auto* showcase = w.CreateObject("PhoneShowcase")->AddComponent<PhoneShowcase>();
+    showcase->phone = PlacePhone(w, rig, phone);
+    showcase->eye = rig.centerEye;
+  } else {
+    PlacePhone(w, rig, phone);
+  }
   BuildRoom(w, kSandboxFloorColor, Color(0.85f, 0.8f, 0.7f), kSandboxAnnexScene);
 
   // A table in front of the player with things to try.
@@ -221,11 +229,13 @@ void BuildAnnex(rw::World& w) {
 
 }  // namespace
 
-void RegisterSandboxScenes(rw::World& world, bool scriptedVisit) {
+void RegisterSandboxScenes(rw::World& world, bool scriptedVisit, bool holdPhone) {
   RegisterPlayerRigPrefabs(world);
   RegisterPhonePrefabs(world);
   world.RegisterScene(kSandboxScene,
-                      [scriptedVisit](rw::World& w) { BuildSandbox(w, scriptedVisit); });
+                      [scriptedVisit, holdPhone](rw::World& w) {
+                        BuildSandbox(w, scriptedVisit, holdPhone);
+                      });
   world.RegisterScene(kSandboxAnnexScene, BuildAnnex);
 }
 

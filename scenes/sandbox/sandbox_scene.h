@@ -13,6 +13,7 @@ inline constexpr rw::Color kSandboxFloorColor{0.35f, 0.55f, 0.35f};
 
 // With `scriptedVisit`, the sandbox carries a tour that plays the visit by itself through the
 // controller input (for headless runs) and quits at its end.
-void RegisterSandboxScenes(rw::World& world, bool scriptedVisit);
+// With `holdPhone`, the phone floats before the eyes, switched on at its home screen.
+void RegisterSandboxScenes(rw::World& world, bool scriptedVisit, bool holdPhone = false);
 
 }  // namespace scenes

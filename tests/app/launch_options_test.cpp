@@ -25,6 +25,8 @@ TEST(LaunchOptions, ReadsEveryOption) {
   EXPECT_EQ(shot->mode, app::Mode::Desktop);
   EXPECT_EQ(shot->screenshot, "f.png");
   EXPECT_EQ(shot->frames, 120);
+  EXPECT_FALSE(shot->holdPhone);
+  EXPECT_TRUE(Parse({"--hold-phone"})->holdPhone);
   // A screenshot without a frame count takes one frame; no options run until the game quits.
   EXPECT_EQ(Parse({"--screenshot", "f.png"})->frames, 1);
   EXPECT_LT(Parse({})->seconds, 0);

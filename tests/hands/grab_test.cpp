@@ -234,6 +234,41 @@ TEST_F(GrabTest, AHeldObjectStopsAtAWallTheHandPassesThrough) {
   EXPECT_LT(std::fabs(ball->transform().position().z - 0.45f), 0.01f);
 }
 
+TEST_F(GrabTest, ASwungKinematicPaddleStrikesAPuckAlongTheSwing) {
+  // The held ball is the air-hockey paddle (kinematic while held); the puck rests ahead of it.
+  rw::SceneObject* puck = Ball("Puck", ball->transform().position() + Vector3{0, 0, 0.2f}, 0.03f);
+  rw::Rigidbody* puckBody = puck->GetComponent<rw::Rigidbody>();
+  ASSERT_TRUE(player->GrabWithRight(*ball));
+  ASSERT_TRUE(body->isKinematic());
+  // A swing at 2 m/s straight ahead for a quarter of a second, frame by frame.
+  const Vector3 start = player->HandPosition(Hand::Right);
+  const Vector3 offset = ball->transform().position() - start;
+  for (int i = 1; i <= 18; ++i) {
+    player->MoveHand(Hand::Right, start + Vector3{0, 0, 2.0f * static_cast<float>(i) / 72.0f});
+    player->Frames(1);
+  }
+  const Vector3 v = puckBody->velocity();
+  EXPECT_GT(v.z, 1.5f) << v.x << " " << v.y << " " << v.z;
+  EXPECT_LT(v.z, 5.0f);
+  EXPECT_LT(std::fabs(v.x) + std::fabs(v.y), 0.2f * v.z) << "along the swing";
+  EXPECT_GT(puck->transform().position().z, ball->transform().position().z + 0.06f)
+      << "struck ahead, not passed through";
+  // The paddle went on with the hand.
+  EXPECT_LT(Vector3::Distance(ball->transform().position(),
+                              player->HandPosition(Hand::Right) + offset),
+            0.01f);
+}
+
+TEST_F(GrabTest, AFastSwingDoesNotTakeThePaddleThroughThePuck) {
+  rw::SceneObject* puck = Ball("Puck", ball->transform().position() + Vector3{0, 0, 0.1f}, 0.03f);
+  ASSERT_TRUE(player->GrabWithRight(*ball));
+  // 30 cm in one step: far past the puck.
+  player->MoveHand(Hand::Right, player->HandPosition(Hand::Right) + Vector3{0, 0, 0.3f});
+  player->Steps(1);
+  EXPECT_LT(ball->transform().position().z, puck->transform().position().z);
+  EXPECT_GT(puck->GetComponent<rw::Rigidbody>()->velocity().z, 0.1f) << "it was struck";
+}
+
 TEST_F(GrabTest, LosingInputFocusLetsGoThroughGrabEnd) {
   ASSERT_TRUE(player->GrabWithRight(*ball));
   player->OpenSystemOverlay();

@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 
 #include "core/hint_system.h"
 #include "platform/backends/headless.h"
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/media/achievements.h"
+#include "scenes/autoplay/autoplay.h"
+#include "scenes/sandbox/phone_visit.h"
 #include "platform/media/visuals.h"
 #include "platform/vr/haptics.h"
 #include "scenes/register_scenes.h"
@@ -120,6 +126,32 @@ TEST_F(Sandbox, TheCupboardDoorSwingsOpenByItsHandleAndTheSliderDimsTheLamp) {
   player.Release(rw::vr::Hand::Right);
   player.Frames(2);
   EXPECT_GT(lamp->intensity, before + 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Sandbox, ThePhoneVisitPlaysThroughTheScriptedPlayer) {
+  scenes::RegisterScenes(world());
+  autoplay::Run run(world());
+  world().LoadSceneNow(scenes::kSandboxScene);
+  run.Frames(2);
+  ASSERT_TRUE(scenes::PlayPhoneVisit(run, scenes::PhoneVisitEnd::MainMenu));
+  EXPECT_FALSE(run.failed());
+  EXPECT_TRUE(rw::log::Contains("the phone is on and unlocked"));
+  EXPECT_TRUE(rw::log::Contains("calling the hint line (212) 555-0147"));
+  EXPECT_TRUE(rw::log::Contains("the hint line gives hint 0 (the first open task)"));
+  EXPECT_TRUE(rw::log::Contains("smooth movement: the rig's teleport is off"));
+  EXPECT_TRUE(rw::log::Contains("teleport movement again"));
+  EXPECT_TRUE(rw::log::Contains("the snake ran"));
+  EXPECT_TRUE(world().system<rw::Achievements>().IsUnlocked("hintTaker"));
+  // The main-menu item saved both files; without a title scene it leads back to the sandbox.
+  EXPECT_TRUE(std::filesystem::exists(rw::paths::DataFolder() + "/sandbox.dat"));
+  EXPECT_TRUE(std::filesystem::exists(rw::paths::DataFolder() + "/playerLoco.dat"));
+  ASSERT_TRUE(run.WaitFor([&] { return world().activeSceneName() == "Loading"; }, 5, "loading"));
+  ASSERT_TRUE(run.WaitFor([&] { return world().activeSceneName() == scenes::kSandboxScene; }, 20,
+                          "the sandbox again"));
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/run_order.h"
 #include "platform/core/world.h"
 #include "platform/vr/controls.h"
 
@@ -96,7 +97,7 @@ class Grabber : public Behaviour {
   // The velocity a throw gives a point of the held object: the hand's plus the spin's share.
   Vector3 ThrowVelocityAt(Vector3 worldPoint) const;
 
-  int executionOrder() const override { return -40; }
+  int executionOrder() const override { return run_order::kGrabber; }
 
  protected:
   void OnCreate() override;

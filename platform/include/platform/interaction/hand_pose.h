@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "platform/core/run_order.h"
 #include "platform/core/world.h"
 #include "platform/vr/controls.h"
 
@@ -26,7 +27,7 @@ class HandPose : public Behaviour {
   float curledDegrees = -60;
 
   // Before the behaviours that read the finger (the fingertip gate).
-  int executionOrder() const override { return -50; }
+  int executionOrder() const override { return run_order::kHandPose; }
 
  protected:
   void OnCreate() override;

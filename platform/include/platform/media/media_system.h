@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/run_order.h"
 #include "platform/core/world.h"
 
 namespace rw {
@@ -91,7 +92,7 @@ class MediaSystem final : public WorldSystem {
   explicit MediaSystem(World& world);
   ~MediaSystem() override;
 
-  int order() const override { return 100; }
+  int order() const override { return run_order::kMedia; }
   void AfterUpdate(World& world) override;
 
   ComponentRegistry<SoundSource>& soundSources() { return sources_; }

@@ -43,6 +43,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/run_order.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_query.h"
 
@@ -56,7 +57,7 @@ class Scene;
 class PhysicsWorld final : public WorldSystem {
  public:
   // Physics runs late among the fixed-step systems, after anything that moves objects.
-  static constexpr int kOrder = 1000;
+  static constexpr int kOrder = run_order::kPhysics;
 
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;

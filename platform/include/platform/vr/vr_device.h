@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/run_order.h"
 #include "platform/core/world.h"
 #include "platform/vr/controls.h"
 #include "platform/vr/notification.h"
@@ -30,12 +31,12 @@ namespace rw::vr {
 class CameraRig;
 class VrInput;
 
-// Systems taking part in the Input phase, lowest first. A backend system that submits frames
-// from its own Input hook orders itself before the device.
-inline constexpr int kHeadlessInputOrder = -300;
-inline constexpr int kVrBackendOrder = -250;
-inline constexpr int kVrDeviceOrder = -200;
-inline constexpr int kHapticsOrder = -190;
+// Systems taking part in the Input phase, lowest first (the reasons are in run_order.h). A backend
+// system that submits frames from its own Input hook orders itself at kVrBackendOrder.
+inline constexpr int kHeadlessInputOrder = run_order::kHeadlessInput;
+inline constexpr int kVrBackendOrder = run_order::kVrBackend;
+inline constexpr int kVrDeviceOrder = run_order::kVrDevice;
+inline constexpr int kHapticsOrder = run_order::kHaptics;
 
 enum class TrackingOrigin : uint8_t {
   EyeLevel,    // the origin is at the head's height when tracking (or recentring) began
