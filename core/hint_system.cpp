@@ -95,10 +95,10 @@ void HintSystem::LoadUpTheGame() {
     sceneAtQuit = scene_names::kOfficeStart;
 }
 
-void HintSystem::Reset() {
+bool HintSystem::Reset() {
   // New-game values are the fresh-start ones; a reset also writes them.
   ApplyFreshStart();
-  Save();
+  return Save();
 }
 
 void HintSystem::CheckTasksComplete() {

@@ -58,8 +58,9 @@ class HintSystem : public rw::Behaviour {
   void Load();
   // Load, then a tape with no game started (or saved on a title scene) resumes in "OfficeStart".
   void LoadUpTheGame();
-  // New-game values, saved at once (erasing a tape).
-  void Reset();
+  // New-game values, saved at once (erasing a tape). False when the save could not be written
+  // (the file keeps the old game; the values in memory are the new game's).
+  bool Reset();
   // Leaves in hintTracker the index of the hint to give: the first clear flag, 21 when all are
   // set, never more than 1 in "OfficeStart".
   void CheckTasksComplete();

@@ -55,7 +55,8 @@ TEST_F(Office, TheScriptedPlaythroughLeavesByTheOfficeDoor) {
   EXPECT_TRUE(rw::log::Contains("Autoplay: OfficeStart: task flag 1 is set"));
   EXPECT_TRUE(rw::log::Contains("Autoplay: OfficeStart: the hat is on"));
   ASSERT_TRUE(HintSystem::hintSystem);
-  EXPECT_EQ(HintSystem::hintSystem->nextScene, scene_names::kComicTemp);
+  // Through the office door to the opening comic, which plays on to the arcade.
+  EXPECT_TRUE(rw::log::Contains("Autoplay: now in \"ComicTemp\""));
   EXPECT_TRUE(HintSystem::hintSystem->hatTracker[0]);
 }
 
