@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include <algorithm>
+#include <string>
 
 #include "core/hint_system.h"
+#include "core/scene_names.h"
 #include "platform/backends/headless.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -146,12 +148,14 @@ TEST_F(Sandbox, ThePhoneVisitPlaysThroughTheScriptedPlayer) {
   EXPECT_TRUE(rw::log::Contains("teleport movement again"));
   EXPECT_TRUE(rw::log::Contains("the snake ran"));
   EXPECT_TRUE(world().system<rw::Achievements>().IsUnlocked("hintTaker"));
-  // The main-menu item saved both files; without a title scene it leads back to the sandbox.
+  // The main-menu item saved both files; it leads to the title scene (the sandbox without one).
   EXPECT_TRUE(std::filesystem::exists(rw::paths::DataFolder() + "/sandbox.dat"));
   EXPECT_TRUE(std::filesystem::exists(rw::paths::DataFolder() + "/playerLoco.dat"));
   ASSERT_TRUE(run.WaitFor([&] { return world().activeSceneName() == "Loading"; }, 5, "loading"));
-  ASSERT_TRUE(run.WaitFor([&] { return world().activeSceneName() == scenes::kSandboxScene; }, 20,
-                          "the sandbox again"));
+  const std::string menu = world().HasScene(scene_names::kStartScreenFull)
+                               ? std::string(scene_names::kStartScreenFull)
+                               : std::string(scenes::kSandboxScene);
+  ASSERT_TRUE(run.WaitFor([&] { return world().activeSceneName() == menu; }, 20, "the main menu"));
 }
 
 }  // namespace
