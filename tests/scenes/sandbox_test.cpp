@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/hint_system.h"
-#include "core/scene_names.h"
 #include "platform/backends/headless.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -20,6 +19,7 @@
 #include "platform/vr/haptics.h"
 #include "scenes/register_scenes.h"
 #include "scenes/sandbox/sandbox_scene.h"
+#include "scenes/title/title_scene.h"
 #include "tests/support/player.h"
 #include "tests/support/test_world.h"
 
@@ -148,14 +148,12 @@ TEST_F(Sandbox, ThePhoneVisitPlaysThroughTheScriptedPlayer) {
   EXPECT_TRUE(rw::log::Contains("teleport movement again"));
   EXPECT_TRUE(rw::log::Contains("the snake ran"));
   EXPECT_TRUE(world().system<rw::Achievements>().IsUnlocked("hintTaker"));
-  // The main-menu item saved both files; it leads to the title scene (the sandbox without one).
+  // The main-menu item saved both files and leads to the title screen.
   EXPECT_TRUE(std::filesystem::exists(rw::paths::DataFolder() + "/sandbox.dat"));
   EXPECT_TRUE(std::filesystem::exists(rw::paths::DataFolder() + "/playerLoco.dat"));
   ASSERT_TRUE(run.WaitFor([&] { return world().activeSceneName() == "Loading"; }, 5, "loading"));
-  const std::string menu = world().HasScene(scene_names::kStartScreenFull)
-                               ? std::string(scene_names::kStartScreenFull)
-                               : std::string(scenes::kSandboxScene);
-  ASSERT_TRUE(run.WaitFor([&] { return world().activeSceneName() == menu; }, 20, "the main menu"));
+  ASSERT_TRUE(run.WaitFor([&] { return world().activeSceneName() == scenes::kTitleScene; }, 20,
+                          "the title screen"));
 }
 
 }  // namespace
