@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <algorithm>
+#include <string>
 
 #include "core/hint_system.h"
 #include "platform/core/log.h"
