@@ -4,9 +4,9 @@
 
 void OculusPaddle::GrabBegin(rw::Grabber& hand, rw::Collider* grabPoint) {
   rw::Grabbable::GrabBegin(hand, grabPoint);
-  // The default hold makes the body kinematic and hangs it under the hand, so the hand's motion
-  // places it without a velocity: a paddle carried that way would slip through the puck instead
-  // of striking it. Dynamic and at the top of the scene, the grabber drives it by velocity.
+  // The default hold carries a kinematic body under the hand, which gives way when it meets the
+  // puck: a 3 m/s swing sends the puck off at under 1 m/s. Dynamic and at the top of the scene,
+  // the grabber drives the paddle by velocity, and the solver hands the puck the swing's speed.
   transform().SetParent(nullptr, true);
   if (rw::Rigidbody* rb = body()) rb->setIsKinematic(false);
 }

@@ -1,13 +1,14 @@
 // What every arcade build needs around its cabinets: the progress and comfort stores (the hall can
 // be started directly), the headset-off pauser when the run has none yet, the player rig at the
-// entrance, the background music with its four tracks, the mixer routing, and in the story the
-// scene loader that marks the arcade as reached.
+// entrance, the background music with its four tracks, the mixer routing, the phone, and in the
+// story the scene loader that marks the arcade as reached.
 
 #include "core/arcade_music_manager.h"
 #include "core/arcade_scene_loader.h"
 #include "core/audio_adjuster.h"
 #include "core/game_pauser.h"
 #include "core/hint_system.h"
+#include "core/my_scene_loader.h"
 #include "locomotion/locomotion_manager.h"
 #include "platform/media/sound.h"
 #include "platform/media/text.h"
@@ -16,6 +17,7 @@
 #include "scenes/arcade/arcade_layout.h"
 #include "scenes/arcade/arcade_scene.h"
 #include "scenes/common/blocks.h"
+#include "scenes/prefabs/smart_phone.h"
 
 using rw::Color;
 using rw::Vector3;
@@ -47,11 +49,18 @@ void BuildArcadeCore(ArcadeBuild& arcade) {
   // The arcade tape resumes in the arcade-only hall, so only the story marks the arcade reached.
   if (!arcade.arcadeOnly) w.CreateObject("ArcadeSceneLoader")->AddComponent<ArcadeSceneLoader>();
 
-  // The phone is put down on this counter at the entrance.
-  rw::SceneObject* counter = StaticBlock(w, "PhoneCounter", layout::kPhoneCounter + Vector3(0, 0.45f, 0),
-                                         {0.5f, 0.9f, 0.4f}, Paint(Color(0.3f, 0.3f, 0.35f)));
-  rw::SceneObject* spot = w.CreateObject("PhoneSpot");
-  spot->transform().setPosition(counter->transform().position() + Vector3(0, 0.47f, 0));
+  // The phone lies screen up on a counter at the entrance, within reach of the player's left
+  // hand; its volume keys set the arcade music, its main-menu item leads to the title.
+  StaticBlock(w, "PhoneCounter", layout::kPhoneCounter + Vector3(0, 0.45f, 0), {0.5f, 0.9f, 0.4f},
+              Paint(Color(0.3f, 0.3f, 0.35f)));
+  PhoneSetup phone;
+  auto* leave = w.CreateObject("PhoneSceneLoader")->AddComponent<MySceneLoader>();
+  leave->inTheArcade = true;  // the arcade's short fade
+  phone.sceneChanger = leave;
+  phone.arcadeMusicManager = manager;
+  phone.musicPlaying = false;  // the hall has its own music
+  PlacePhone(w, arcade.rig, phone, layout::kPhoneCounter + Vector3(0, 0.92f, 0),
+             rw::Quaternion::Euler(80, layout::kEntranceYaw, 0));
 }
 
 }  // namespace scenes

@@ -67,11 +67,11 @@ void BuildArcadeHall(ArcadeBuild& arcade) {
   label->width = 8;
   label->color = Color(1.0f, 0.3f, 0.8f);
 
-  AddLight(w, "HallLight", {0, 4, 0}, {60, 20, 0}, rw::LightType::Directional, 0.6f,
+  AddLight(w, "HallLight", {0, 4, 0}, {60, 20, 0}, rw::LightType::Directional, 1.0f,
            Color(0.8f, 0.75f, 1.0f));
   AddLight(w, "TableLight", {0, 3.2f, 1.5f}, {90, 0, 0}, rw::LightType::Point, 1.2f,
            Color(1.0f, 0.95f, 0.85f), 6);
-  AddLight(w, "StageLight", {0, 3.0f, -2.0f}, {90, 0, 0}, rw::LightType::Point, 0.8f,
+  AddLight(w, "StageLight", {0, 3.0f, -2.0f}, {90, 0, 0}, rw::LightType::Point, 1.6f,
            Color(0.4f, 0.6f, 1.0f), 6);
   AddLight(w, "EntranceLight", {0, 3.0f, 6.0f}, {90, 0, 0}, rw::LightType::Point, 0.6f,
            Color(1.0f, 0.8f, 0.9f), 6);

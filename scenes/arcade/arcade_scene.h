@@ -4,7 +4,7 @@
 //
 // The builder is one function per area, each in its own file, all taking the ArcadeBuild below:
 //   arcade_hall.cpp         the room, its lights and the labelled bays that wait for cabinets
-//   arcade_core.cpp         stores, player rig, music, scene loader, the phone's place
+//   arcade_core.cpp         stores, player rig, music, scene loader, the phone
 //   arcade_robot.cpp        the robot host and Orvex's arcade voice
 //   arcade_air_hockey.cpp   the air hockey table, both paddles, puck, goals and prizes
 //   arcade_television.cpp   the television and the puck's flight (story only)

@@ -1,5 +1,7 @@
 // The hall itself: both scenes build complete, the puck stays on the table, the paddle hits it.
 
+#include "core/arcade_music_manager.h"
+#include "phone/smart_phone_manager.h"
 #include "platform/vr/haptics.h"
 #include "tests/arcade/arcade_fixture.h"
 
@@ -24,6 +26,11 @@ TEST_F(ArcadeScene, BothHallsBuildCompleteAndTheTapesHallHasNoStory) {
   EXPECT_EQ(world().Find("ArcadeSceneLoader"), nullptr);
   EXPECT_TRUE(table().tableOn());
   EXPECT_TRUE(opponent().enabled());
+  // The phone lies at the entrance, its volume keys set the hall's music.
+  const SmartPhoneManager* phone = world().FindFirstOfKind<SmartPhoneManager>();
+  ASSERT_NE(phone, nullptr);
+  EXPECT_EQ(phone->arcadeMusicManager.get(), world().FindFirstOfKind<ArcadeMusicManager>());
+  EXPECT_LT(Vector3::Distance(phone->transform().position(), world().Find("PlayerRig")->transform().position()), 1.5f);
   // Every bay waits for its cabinet under its own name.
   EXPECT_NE(world().Find("CabinetBays/BaySkeeBall"), nullptr);
   EXPECT_NE(world().Find("CabinetBays/BayFinaleCabinet"), nullptr);
