@@ -8,5 +8,10 @@ void WhatArrowIsCollidingWith::OnTriggerEnter(rw::Collider& other) {
 }
 
 void WhatArrowIsCollidingWith::OnTriggerExit(rw::Collider& other) {
-  if (other.sceneObject().CompareTag("CompButton")) buttonCollidingWith.clear();
+  // Only the button the arrow is on empties it: a window closing under the arrow takes its
+  // buttons away in the same step as the window beneath brings its own, whose entry comes first,
+  // and the arrow must stay on that one.
+  if (other.sceneObject().CompareTag("CompButton") &&
+      other.sceneObject().name() == buttonCollidingWith)
+    buttonCollidingWith.clear();
 }

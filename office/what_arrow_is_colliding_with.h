@@ -12,6 +12,6 @@ class WhatArrowIsCollidingWith : public rw::Behaviour {
   std::string buttonCollidingWith;
 
   void OnTriggerEnter(rw::Collider& other) override;
-  // Any button leaving empties it, whichever button it was.
+  // The button it names leaving empties it.
   void OnTriggerExit(rw::Collider& other) override;
 };

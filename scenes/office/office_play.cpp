@@ -79,6 +79,8 @@ void WalkTo(autoplay::Run& run, Vector3 floorPoint, float speed = 1.0f) {
   p.Frames(2);
 }
 
+}  // namespace
+
 bool TypeOnKeyboard(autoplay::Run& run, const std::string& text) {
   rw::vr::ScriptedPlayer& p = *run.player();
   p.MoveHand(Hand::Right, p.HandPosition(Hand::Right), kPointDown);
@@ -93,9 +95,7 @@ bool TypeOnKeyboard(autoplay::Run& run, const std::string& text) {
   return true;
 }
 
-// Drags the on-screen arrow onto a button with strokes on the trackpad, as a player watching the
-// arrow does, and double-taps it.
-bool ClickOnScreen(autoplay::Run& run, std::string_view buttonPath) {
+bool MoveArrowOnto(autoplay::Run& run, std::string_view buttonPath) {
   rw::vr::ScriptedPlayer& p = *run.player();
   rw::SceneObject* button = run.Need(buttonPath);
   rw::SceneObject* arrow = run.Need("Monitor/ScreenCanvas/ScreenArrow");
@@ -131,11 +131,29 @@ bool ClickOnScreen(autoplay::Run& run, std::string_view buttonPath) {
     p.Steps(2);
     p.Advance(0.6);
   }
+  const Vector3 target = canvas.InverseTransformPoint(button->transform().position());
+  const Vector3 at = arrow->transform().localPosition();
+  if (std::abs(target.x - at.x) >= 1.0f || std::abs(target.y - at.y) >= 1.0f)
+    return run.Fail(rw::log::Format("the arrow did not reach ", buttonPath));
+  return true;
+}
+
+void DoubleTap(autoplay::Run& run) {
+  rw::vr::ScriptedPlayer& p = *run.player();
+  rw::SceneObject* pad = run.Need("TrackPad");
+  if (!pad) return;
   p.PokeWithRight(*pad);
   p.PokeWithRight(*pad);
   p.Frames(2);
+}
+
+bool ClickOnScreen(autoplay::Run& run, std::string_view buttonPath) {
+  if (!MoveArrowOnto(run, buttonPath)) return false;
+  DoubleTap(run);
   return true;
 }
+
+namespace {
 
 // The case's first call rings on the phone on the desk a few seconds in: pick the phone up,
 // answer, listen to the end and put it back down. A phone that does not ring is left alone.
