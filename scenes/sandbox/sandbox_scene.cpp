@@ -24,7 +24,6 @@
 #include "scenes/sandbox/lamp_dimmer.h"
 #include "scenes/sandbox/phone_showcase.h"
 #include "scenes/sandbox/sandbox_button.h"
-#include "scenes/sandbox/sandbox_tour.h"
 
 using rw::Color;
 using rw::Vector3;
@@ -90,14 +89,14 @@ PlayerRig AddRig(rw::World& w) {
   return rig;
 }
 
-void BuildSandbox(rw::World& w, bool scriptedVisit, bool holdPhone) {
+void BuildSandbox(rw::World& w, bool holdPhone) {
   AddStores(w);
   // The pauser lives for the whole run, made by the first scene; coming back here later must not
   // make a second one.
   if (!w.FindFirstOfKind<GamePauser>(true))
     w.CreateObject("GamePauser")->AddComponent<GamePauser>();
   PlayerRig rig = AddRig(w);
-  // The phone floats within reach, left of the table. Until the title scene exists its main-menu
+  // The phone floats within reach, right of the way in. Until the title scene exists its main-menu
   // item comes back here.
   PhoneSetup phone;
   phone.mainMenuScene =
@@ -213,10 +212,9 @@ void BuildSandbox(rw::World& w, bool scriptedVisit, bool holdPhone) {
           "SANDBOX\nPress the green button with a fingertip.\nGrab the ball, the crate, the tape; "
           "open the cupboard.\n"
           "Teleport with the stick, walk through the door.\n"
-          "The phone floats on your left: grab it, press POWER.",
+          "The phone floats on your right: grab it, press POWER.",
           {2.25f, 1.9f, 3.93f}, 0);
 
-  if (scriptedVisit) w.CreateObject("SandboxTour")->AddComponent<SandboxTour>();
 }
 
 void BuildAnnex(rw::World& w) {
@@ -233,13 +231,11 @@ void BuildAnnex(rw::World& w) {
 
 }  // namespace
 
-void RegisterSandboxScenes(rw::World& world, bool scriptedVisit, bool holdPhone) {
+void RegisterSandboxScenes(rw::World& world, bool holdPhone) {
   RegisterPlayerRigPrefabs(world);
   RegisterPhonePrefabs(world);
   world.RegisterScene(kSandboxScene,
-                      [scriptedVisit, holdPhone](rw::World& w) {
-                        BuildSandbox(w, scriptedVisit, holdPhone);
-                      });
+                      [holdPhone](rw::World& w) { BuildSandbox(w, holdPhone); });
   world.RegisterScene(kSandboxAnnexScene, BuildAnnex);
 }
 
