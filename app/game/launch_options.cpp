@@ -17,7 +17,7 @@ std::string LaunchUsage(const std::vector<std::string>& sceneNames) {
   std::string usage =
       "usage: rewind [--headless | --desktop] [--scene NAME] [--data-dir DIR] [--seconds N]\n"
       "              [--screenshot FILE.png [--frames N]] [--autoplay] [--hold-phone]\n"
-      "              [--monkey [--seed K]] [--record FILE | --replay FILE]\n"
+      "              [--monkey [--seed K]] [--record FILE | --replay FILE] [--list-scenes]\n"
       "  --headless      no window: the game loop at a fixed frame time, printing its log\n"
       "  --desktop       the window with the simulated headset (the default with a display)\n"
       "  --scene NAME    start in the named scene instead of the first (names below)\n"
@@ -36,6 +36,7 @@ std::string LaunchUsage(const std::vector<std::string>& sceneNames) {
       "                  focus, keys) to FILE\n"
       "  --replay FILE   play FILE back from the scene it was recorded in, frame for frame, in\n"
       "                  either mode; the game ends as the recorded session did\n"
+      "  --list-scenes   prints the names of the game's scenes, one a line\n"
       "  --help          this text\n";
   if (!sceneNames.empty()) {
     usage += "scenes:";
@@ -99,6 +100,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
         error = "--seconds must be at most 1e9 (about 31 years), not \"" + v + "\"";
         return std::nullopt;
       }
+    } else if (a == "--list-scenes") {
+      o.listScenes = true;
     } else if (a == "--monkey") {
       o.monkey = true;
     } else if (a == "--seed") {

@@ -46,8 +46,8 @@ bool GrabAndThrowTheBall(autoplay::Run& run, rw::vr::ScriptedPlayer& p) {
   if (!ball) return false;
   if (!p.GrabWithRight(*ball)) return run.Fail("the ball slipped past the hand");
   run.Step("holding the ball");
-  // A quick swing forward and up, towards the right wall and well short of the doorway.
-  p.ThrowWithRight({1.2f, 1.2f, 1.6f});
+  // A quick swing forward, up and to the right: towards the right wall, clear of the doorway.
+  p.ThrowWithRight({1.8f, 1.2f, 1.8f});
   p.Steps(2);
   if (const rw::Rigidbody* body = ball->GetComponent<rw::Rigidbody>())
     run.Step("threw the ball at " + Describe(body->velocity()) + " m/s");
@@ -62,9 +62,9 @@ bool TeleportDownTheRoom(autoplay::Run& run, rw::vr::ScriptedPlayer& p) {
   rw::SceneObject* rig = run.Need("PlayerRig");
   if (!rig) return false;
   const Vector3 before = rig->transform().position();
-  // The left hand aims past the right end of the counter (the cupboard stands on the left); the
-  // stick forward aims, letting go lands.
-  p.MoveHand(Hand::Left, p.HandPosition(Hand::Left), Quaternion::Euler(0, 75, 0));
+  // The left hand aims to the left, in front of the counter; the stick forward aims, letting go
+  // lands.
+  p.MoveHand(Hand::Left, p.HandPosition(Hand::Left), Quaternion::Euler(10, -70, 0));
   p.PushStick(Hand::Left, {0, 1});
   p.Advance(0.5);
   p.CentreStick(Hand::Left);

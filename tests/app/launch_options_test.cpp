@@ -80,7 +80,7 @@ TEST(LaunchOptions, HelpDescribesEveryOptionAndListsTheScenes) {
   const std::string usage = app::LaunchUsage({"Logo", "Sandbox"});
   for (const char* option : {"--headless", "--desktop", "--scene", "--data-dir", "--seconds",
                              "--screenshot", "--frames", "--autoplay", "--hold-phone", "--monkey",
-                             "--seed", "--record", "--replay", "--help"}) {
+                             "--seed", "--record", "--replay", "--list-scenes", "--help"}) {
     const size_t at = usage.find(std::string("  ") + option);
     EXPECT_NE(at, std::string::npos) << option << " is not described";
   }
