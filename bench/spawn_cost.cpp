@@ -1,9 +1,9 @@
 // Cost of spawning and destroying 100 prefab instances with bodies every frame (what the
 // cyber world's spawners do: snake segments, balls, falling items, bullets): each frame a spawner
 // destroys the 100 items of the frame before and instantiates 100 new ones, which fall onto a
-// floor. Counters: heap allocations per frame once the prefab's pool is warm, operator new
-// `allocs_per_frame` and Bullet's own allocator `bullet_allocs_per_frame`, and the time per
-// frame.
+// floor. Counters: heap allocations per frame once the prefab's pool is warm, through operator
+// new `allocs_per_frame` (the physics' pool of Bullet blocks takes its blocks from there too) and
+// through Bullet's unpooled allocator `bullet_allocs_per_frame`, and the time per frame.
 
 #include <benchmark/benchmark.h>
 

@@ -17,6 +17,17 @@ bool RunsBefore(const Component* a, const Component* b) {
   return false;
 }
 
+// A stable sort that never allocates (std::stable_sort takes a temporary buffer): binary
+// insertion, linear on the nearly sorted lists the world sorts (creation order, mostly one
+// execution order).
+template <class T, class Less>
+void StableSortInPlace(std::vector<T>& items, Less less) {
+  for (auto it = items.begin(); it != items.end(); ++it) {
+    const auto at = std::upper_bound(items.begin(), it, *it, less);
+    if (at != it) std::rotate(at, it, it + 1);
+  }
+}
+
 }  // namespace
 
 World::World(WorldConfig config)
@@ -164,7 +175,7 @@ void World::DisableComponent(Component* c) {
 }
 
 void World::RunCreateHooks(std::vector<Component*>& batch) {
-  std::stable_sort(batch.begin(), batch.end(), RunsBefore);
+  StableSortInPlace(batch, RunsBefore);
   for (Component* c : batch) {
     SceneObject& o = c->sceneObject();
     if (o.activeInHierarchy()) CreateAndEnable(c);
@@ -562,12 +573,11 @@ void World::setFixedDeltaTime(double seconds) {
 
 void World::RunStarts() {
   if (startQueue_.empty()) return;
-  std::stable_sort(startQueue_.begin(), startQueue_.end(),
-                   [](const Behaviour* a, const Behaviour* b) {
-                     if (a->executionOrder() != b->executionOrder())
-                       return a->executionOrder() < b->executionOrder();
-                     return a->creationSeq_ < b->creationSeq_;
-                   });
+  StableSortInPlace(startQueue_, [](const Behaviour* a, const Behaviour* b) {
+    if (a->executionOrder() != b->executionOrder())
+      return a->executionOrder() < b->executionOrder();
+    return a->creationSeq_ < b->creationSeq_;
+  });
   // Behaviours that are enabled by these starts wait for the next frame.
   const size_t n = startQueue_.size();
   for (size_t i = 0; i < n; ++i) {

@@ -93,9 +93,15 @@ void Scene::RebuildBody(BodyRec& b) {
   b.compound = std::move(compound);
 
   const bool kinematic = rb.isKinematic_;
-  if (!b.body) {
+  if (!b.body || !b.built) {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-    b.body = std::make_unique<btRigidBody>(info);
+    if (!b.body) {
+      b.body = std::make_unique<btRigidBody>(info);
+    } else {
+      // A recycled record's body, out of the world: made afresh in its own storage.
+      b.body->~btRigidBody();
+      new (b.body.get()) btRigidBody(info);
+    }
     b.body->setUserIndex(kBodyObject);
     b.body->setUserPointer(&b);
   }

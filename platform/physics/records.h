@@ -47,6 +47,7 @@ struct ColliderRec {
   bool shapeDirty = true;
   bool awake = false;  // a static object woken for the coming step
   bool dead = false;
+  bool recycled = false;  // taken from the spares: its kept shape may serve again
   PhysicsMaterial material;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bullet_memory.h"
 #include "materials.h"
 #include "platform/core/log.h"
 
@@ -58,6 +59,8 @@ void Solver::Reserve(int bodies, int joints) {
 }
 
 Scene::Scene(World& world) : world_(world) {
+  // The pool is installed before main; asking here also keeps it linked into every program.
+  (void)BulletMemoryPooled();
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -106,9 +109,64 @@ Scene::~Scene() {
 
 // ---- registration ---------------------------------------------------------------------------
 
+std::unique_ptr<ColliderRec> Scene::TakeColliderRec() {
+  if (spareColliders_.empty()) return std::make_unique<ColliderRec>();
+  std::unique_ptr<ColliderRec> rec = std::move(spareColliders_.back());
+  spareColliders_.pop_back();
+  // A fresh record, but for the Bullet objects and list storage it had. Only shapes that stand
+  // on their own are kept (a triangle mesh points into the record's mesh arrays).
+  std::unique_ptr<btCollisionShape> shape = std::move(rec->shape);
+  const int type = shape ? shape->getShapeType() : -1;
+  if (type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE &&
+      type != BOX_SHAPE_PROXYTYPE)
+    shape.reset();
+  std::unique_ptr<btCollisionObject> object = std::move(rec->object);
+  std::vector<float> vertices = std::move(rec->meshVertices);
+  std::vector<int> indices = std::move(rec->meshIndices);
+  const btVector3 dims = rec->baseDims;
+  *rec = ColliderRec{};
+  rec->shape = std::move(shape);
+  rec->baseDims = dims;
+  rec->recycled = rec->shape != nullptr;
+  if (object) {
+    // Made afresh in its own storage, so nothing of its last use remains.
+    object->~btCollisionObject();
+    new (object.get()) btCollisionObject();
+    object->setUserIndex(kColliderObject);
+    object->setUserPointer(rec.get());
+    rec->object = std::move(object);
+  }
+  vertices.clear();
+  indices.clear();
+  rec->meshVertices = std::move(vertices);
+  rec->meshIndices = std::move(indices);
+  return rec;
+}
+
+std::unique_ptr<BodyRec> Scene::TakeBodyRec() {
+  if (spareBodies_.empty()) return std::make_unique<BodyRec>();
+  std::unique_ptr<BodyRec> rec = std::move(spareBodies_.back());
+  spareBodies_.pop_back();
+  // The Bullet body is kept and made afresh in place at the first build (it is out of the
+  // world); the lists keep their storage.
+  std::unique_ptr<btRigidBody> body = std::move(rec->body);
+  auto shapes = std::move(rec->shapes);
+  auto triggers = std::move(rec->triggers);
+  auto joints = std::move(rec->joints);
+  *rec = BodyRec{};
+  rec->body = std::move(body);
+  shapes.clear();
+  triggers.clear();
+  joints.clear();
+  rec->shapes = std::move(shapes);
+  rec->triggers = std::move(triggers);
+  rec->joints = std::move(joints);
+  return rec;
+}
+
 void Scene::AddCollider(Collider& c) {
   if (c.rec_) return;
-  auto rec = std::make_unique<ColliderRec>();
+  auto rec = TakeColliderRec();
   rec->comp = &c;
   if (c.physicsId_ == 0) c.physicsId_ = nextColliderId_++;
   rec->id = c.physicsId_;
@@ -161,7 +219,7 @@ void Scene::ColliderMaterialChanged(Collider& c) {
 
 void Scene::AddBody(Rigidbody& rb) {
   if (rb.rec_) return;
-  auto rec = std::make_unique<BodyRec>();
+  auto rec = TakeBodyRec();
   rec->comp = &rb;
   rec->id = nextBodyId_++;
   rb.rec_ = rec.get();
@@ -470,6 +528,10 @@ void Scene::Attach(ColliderRec& rec) {
   // polyhedral features; a static one's need neither.
   rec.body = target;
   if (rec.shape && wasOnBody != (target != nullptr)) rec.shapeDirty = true;
+  if (rec.recycled) {
+    rec.recycled = false;
+    rec.shapeDirty = !ReuseShape(rec);
+  }
   if (!rec.shape || rec.shapeDirty) BuildShape(rec);
   rec.layer = rec.comp->sceneObject().layer() & 31;
   if (target) {
@@ -630,12 +692,19 @@ void Scene::Compact() {
   needsCompact_ = false;
   // Bodies first: a dead body's compound still lists shapes of live colliders only, but a live
   // body rebuilt above no longer lists the dead colliders' shapes.
-  bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(),
-                               [](const std::unique_ptr<BodyRec>& b) { return b->dead; }),
-                bodies_.end());
-  colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(),
-                                  [](const std::unique_ptr<ColliderRec>& c) { return c->dead; }),
-                   colliders_.end());
+  // Dead records become spares, out of the world, for the next collider or body to join.
+  auto keepLive = [](auto& live, auto& spares) {
+    size_t kept = 0;
+    for (auto& rec : live) {
+      if (rec->dead)
+        spares.push_back(std::move(rec));
+      else if (&live[kept++] != &rec)
+        live[kept - 1] = std::move(rec);
+    }
+    live.resize(kept);
+  };
+  keepLive(bodies_, spareBodies_);
+  keepLive(colliders_, spareColliders_);
   joints_.erase(std::remove_if(joints_.begin(), joints_.end(),
                                [](const std::unique_ptr<JointRec>& j) { return j->dead; }),
                 joints_.end());

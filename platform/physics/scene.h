@@ -122,6 +122,13 @@ class Scene {
   // Spheres and capsules change size without a new shape (a body capsule that follows the
   // head's height changes every step). False when the shape must be built anew.
   bool ResizeInPlace(ColliderRec& rec);
+  // A recycled record's kept shape, resized in place, when it is of the kind the collider needs.
+  bool ReuseShape(ColliderRec& rec);
+  // Records of colliders and bodies that left, kept with their Bullet objects (out of the world)
+  // so that the next to join (a pooled prefab instance spawned again) takes them without
+  // allocating.
+  std::unique_ptr<ColliderRec> TakeColliderRec();
+  std::unique_ptr<BodyRec> TakeBodyRec();
   // A collider on a kinematic body moved relative to it (the rig's body capsule following the
   // head): the compound's child or the trigger is moved where it is, without rebuilding the
   // body. False where only a rebuild will do (dynamic bodies, whose mass properties follow
@@ -164,6 +171,8 @@ class Scene {
   std::vector<std::unique_ptr<ColliderRec>> colliders_;  // in the order they joined
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<JointRec>> joints_;
+  std::vector<std::unique_ptr<ColliderRec>> spareColliders_;
+  std::vector<std::unique_ptr<BodyRec>> spareBodies_;
   std::vector<ColliderRec*> awake_;  // static objects to put back to sleep after the step
   std::vector<Collider*> scratchColliders_;
   // Shapes replaced during a sync, freed at its end once nothing in Bullet points at them.

@@ -153,6 +153,27 @@ bool Scene::ResizeInPlace(ColliderRec& rec) {
   return true;
 }
 
+bool Scene::ReuseShape(ColliderRec& rec) {
+  if (!rec.shape) return false;
+  const Collider& c = *rec.comp;
+  if (c.shape() == ColliderShape::Box && rec.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    // A moving solid box needs the polyhedral features that a static or trigger box goes
+    // without; a box that has them serves again only at the size it was built for.
+    auto& box = static_cast<btBoxShape&>(*rec.shape);
+    const bool wantFeatures = rec.body && !c.isTrigger();
+    if ((box.getConvexPolyhedron() != nullptr) != wantFeatures) return false;
+    if (wantFeatures) {
+      const Vector3 scale = c.transform().lossyScale();
+      const btVector3 half = ToBt(BoxHalfExtents(static_cast<const BoxCollider&>(c), scale));
+      if (half != rec.baseDims || box.getLocalScaling() != btVector3(1, 1, 1)) return false;
+      rec.scale = scale;
+      rec.shapeDirty = false;
+      return true;
+    }
+  }
+  return ResizeInPlace(rec);
+}
+
 float ShapeVolume(const btCollisionShape& shape) {
   switch (shape.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE: {
