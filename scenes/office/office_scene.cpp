@@ -292,10 +292,9 @@ void BuildOffice(rw::World& w) {
   if (!w.FindFirstOfKind<GamePauser>(true)) w.CreateObject("GamePauser")->AddComponent<GamePauser>();
   const PlayerRig rig = CreatePlayerRig(w, Vector3::zero(), rw::Quaternion::identity());
   // The phone lies on the desk, screen up, and rings with the case's first call soon after the
-  // player arrives; the hotline gives the opening hints only.
+  // player arrives; the hotline's hints follow the progress (the password, then the door).
   PhoneSetup phone;
   phone.testingGame = true;
-  phone.hintStart = true;
   phone.caller = "The Chief";
   phone.musicPlaying = false;
   PlacePhone(w, rig, phone, kPhoneSpot, rw::Quaternion::Euler(80, 0, 0));
