@@ -96,7 +96,7 @@ void BuildSandbox(rw::World& w, bool holdPhone) {
   if (!w.FindFirstOfKind<GamePauser>(true))
     w.CreateObject("GamePauser")->AddComponent<GamePauser>();
   PlayerRig rig = AddRig(w);
-  // The phone floats within reach, left of the table. Until the title scene exists its main-menu
+  // The phone floats within reach, right of the way in. Until the title scene exists its main-menu
   // item comes back here.
   PhoneSetup phone;
   phone.mainMenuScene =
@@ -212,7 +212,7 @@ void BuildSandbox(rw::World& w, bool holdPhone) {
           "SANDBOX\nPress the green button with a fingertip.\nGrab the ball, the crate, the tape; "
           "open the cupboard.\n"
           "Teleport with the stick, walk through the door.\n"
-          "The phone floats on your left: grab it, press POWER.",
+          "The phone floats on your right: grab it, press POWER.",
           {2.25f, 1.9f, 3.93f}, 0);
 
 }
