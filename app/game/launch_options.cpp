@@ -16,13 +16,14 @@ bool ParseNumber(const std::string& s, double& out) {
 const char* LaunchUsage() {
   return "usage: rewind [--headless | --desktop] [--scene NAME] [--data-dir DIR] [--seconds N]\n"
          "              [--screenshot FILE.png --frames N] [--autoplay] [--hold-phone]\n"
-         "              [--monkey [--seed K]]\n"
+         "              [--monkey [--seed K]] [--list-scenes]\n"
          "  --autoplay  plays the game from its first scene through the player's input, headless,\n"
          "              and exits non-zero if a step of the playthrough does not happen\n"
          "  --hold-phone  the sandbox starts with the phone on, held before the eyes\n"
          "  --monkey    random but plausible play of one scene (--scene, else the first) for\n"
          "              --seconds of game time (60 unless given), headless, checking the game\n"
-         "              every frame; the same seed plays the same game; exits non-zero on a finding\n";
+         "              every frame; the same seed plays the same game; exits non-zero on a finding\n"
+         "  --list-scenes  prints the names of the game's scenes, one a line\n";
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
@@ -65,6 +66,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
         error = "--seconds must be at most 1e9 (about 31 years), not \"" + v + "\"";
         return std::nullopt;
       }
+    } else if (a == "--list-scenes") {
+      o.listScenes = true;
     } else if (a == "--monkey") {
       o.monkey = true;
     } else if (a == "--seed") {

@@ -47,8 +47,8 @@ bool GrabAndThrowTheBall(autoplay::Run& run, rw::vr::ScriptedPlayer& p) {
   if (!ball) return false;
   if (!p.GrabWithRight(*ball)) return run.Fail("the ball slipped past the hand");
   run.Step("holding the ball");
-  // A quick swing forward and up, towards the right wall and clear of the doorway.
-  p.ThrowWithRight({0.9f, 1.2f, 2.6f});
+  // A quick swing forward, up and to the right: towards the right wall, clear of the doorway.
+  p.ThrowWithRight({1.8f, 1.2f, 1.8f});
   p.Steps(2);
   if (const rw::Rigidbody* body = ball->GetComponent<rw::Rigidbody>())
     run.Step("threw the ball at " + Describe(body->velocity()) + " m/s");
