@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "phone/smart_phone_manager.h"
 #include "platform/core/log.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/physics/rigidbody.h"
@@ -129,7 +130,14 @@ bool PlaySandbox(autoplay::Run& run) {
 bool PlaySandboxAnnex(autoplay::Run& run) {
   run.Step("arrived in the annex");
   run.Advance(1.0);
-  run.Finish("the sandbox visit is over");
+  // Out by the phone's main-menu item; the visit ends once the title screen is up.
+  const SmartPhoneManager* phone = run.world().FindFirstOfKind<SmartPhoneManager>();
+  if (!phone) return run.Fail("no phone in the annex");
+  const std::string title = phone->mainMenuScene;
+  if (!LeaveByThePhonesMainMenu(run)) return false;
+  if (!run.WaitFor([&] { return run.world().activeSceneName() == title; }, 30, title))
+    return false;
+  run.Finish("the sandbox visit is over, back at " + title);
   return true;
 }
 
