@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "core/scene_names.h"
+#include "scenes/arcade/arcade_autoplay.h"
+#include "scenes/arcade/arcade_scene.h"
 #include "scenes/comic/comic_scene.h"
 #include "scenes/loading/loading_scene.h"
 #include "scenes/logo/logo_scene.h"
@@ -24,6 +27,7 @@ void RegisterScenes(rw::World& world, const SceneOptions& options) {
   RegisterLogoScene(world);
   RegisterTitleScene(world);
   RegisterComicScenes(world);
+  RegisterArcadeScenes(world);
 }
 
 void RegisterAutoplayScripts(autoplay::ScriptBook& book) {
@@ -47,6 +51,7 @@ void RegisterAutoplayScripts(autoplay::ScriptBook& book) {
     return *storyOver;
   });
   book.Add(scene_names::kOfficeStart, office::PlayOfficeStart);
+  book.Add(scene_names::kArcadeMainGame, PlayArcadeMainGame);
 }
 
 // The maker's logo, then the title screen.

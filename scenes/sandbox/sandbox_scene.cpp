@@ -221,7 +221,10 @@ void BuildAnnex(rw::World& w) {
   AddStores(w);
   // The player comes in through the door in the far wall: they arrive just inside it, facing
   // into the room.
-  CreatePlayerRig(w, {0, 0, 2.8f}, rw::Quaternion::Euler(0, 180, 0));
+  const PlayerRig rig = CreatePlayerRig(w, {0, 0, 2.8f}, rw::Quaternion::Euler(0, 180, 0));
+  PhoneSetup phone;
+  phone.musicPlaying = false;
+  PlacePhone(w, rig, phone);
   BuildRoom(w, Color(0.3f, 0.35f, 0.6f), Color(0.8f, 0.75f, 0.85f), kSandboxScene);
   LooseBox(w, "Block", {0.5f, 0.2f, 1.5f}, {0.4f, 0.4f, 0.4f}, 4, Paint(Color(0.9f, 0.7f, 0.1f)))
       ->AddComponent<rw::Grabbable>();
