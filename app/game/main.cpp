@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->dataDir.empty()) rw::paths::SetDataFolder(options->dataDir);
+#ifdef REWIND_STREAMING_ASSETS_DIR
+  // Started from anywhere but beside its assets (a build tree): use the ones the build made.
+  if (!std::filesystem::is_directory(rw::paths::StreamingAssetsFolder()))
+    rw::paths::SetStreamingAssetsFolder(REWIND_STREAMING_ASSETS_DIR);
+#endif
   if (options->listScenes) {
     rw::World world;
     scenes::RegisterScenes(world);
