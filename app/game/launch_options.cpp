@@ -14,8 +14,11 @@ bool ParseNumber(const std::string& s, double& out) {
 }  // namespace
 
 const char* LaunchUsage() {
-  return "usage: rewind [--headless | --desktop] [--scene NAME] [--data-dir DIR] [--seconds N]\n"
-         "              [--screenshot FILE.png --frames N] [--autoplay] [--hold-phone]\n"
+  return "usage: rewind [--headless | --desktop | --openxr] [--scene NAME] [--data-dir DIR]\n"
+         "              [--seconds N] [--screenshot FILE.png --frames N] [--autoplay]\n"
+         "              [--hold-phone]\n"
+         "  --openxr    plays on a PC VR headset through its OpenXR runtime (the window mirrors\n"
+         "              the left eye)\n"
          "  --autoplay  plays the game from its first scene through the player's input, headless,\n"
          "              and exits non-zero if a step of the playthrough does not happen\n"
          "  --hold-phone  the sandbox starts with the phone on, held before the eyes\n";
@@ -35,10 +38,20 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       return true;
     };
     std::string v;
+    auto setMode = [&](Mode m) {
+      if (o.mode != Mode::Auto && o.mode != m) {
+        error = "choose one of --headless, --desktop and --openxr";
+        return false;
+      }
+      o.mode = m;
+      return true;
+    };
     if (a == "--headless") {
-      o.mode = Mode::Headless;
+      if (!setMode(Mode::Headless)) return std::nullopt;
     } else if (a == "--desktop") {
-      o.mode = Mode::Desktop;
+      if (!setMode(Mode::Desktop)) return std::nullopt;
+    } else if (a == "--openxr") {
+      if (!setMode(Mode::OpenXr)) return std::nullopt;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--hold-phone") {
@@ -71,7 +84,11 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     }
   }
   if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
-  if (o.autoplay && (o.mode == Mode::Desktop || !o.screenshot.empty())) {
+  if (o.mode == Mode::OpenXr && !o.screenshot.empty()) {
+    error = "--openxr shows the game on the headset: --screenshot is for the desktop window";
+    return std::nullopt;
+  }
+  if (o.autoplay && (o.mode == Mode::Desktop || o.mode == Mode::OpenXr || !o.screenshot.empty())) {
     error = "--autoplay runs headless: it cannot be combined with --desktop or --screenshot";
     return std::nullopt;
   }

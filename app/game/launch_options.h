@@ -8,7 +8,7 @@
 
 namespace app {
 
-enum class Mode { Auto, Headless, Desktop };
+enum class Mode { Auto, Headless, Desktop, OpenXr };
 
 struct LaunchOptions {
   Mode mode = Mode::Auto;

@@ -31,6 +31,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
   EXPECT_EQ(Parse({"--screenshot", "f.png"})->frames, 1);
   EXPECT_LT(Parse({})->seconds, 0);
   EXPECT_EQ(Parse({})->mode, app::Mode::Auto);
+  EXPECT_EQ(Parse({"--openxr", "--seconds", "3"})->mode, app::Mode::OpenXr);
 }
 
 TEST(LaunchOptions, RefusesBadValuesWithAReason) {
@@ -46,6 +47,10 @@ TEST(LaunchOptions, RefusesBadValuesWithAReason) {
       {{"--frames", "0"}, "--frames needs a whole number"},
       {{"--scene"}, "--scene needs a value"},
       {{"--fly"}, "unknown option \"--fly\""},
+      {{"--desktop", "--headless"}, "choose one of --headless, --desktop and --openxr"},
+      {{"--openxr", "--desktop"}, "choose one of"},
+      {{"--openxr", "--screenshot", "f.png"}, "--openxr shows the game on the headset"},
+      {{"--openxr", "--autoplay"}, "--autoplay runs headless"},
   };
   for (const auto& c : cases) {
     std::string error;
