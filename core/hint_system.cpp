@@ -6,7 +6,6 @@
 #include "core/scene_names.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
-#include "platform/serialization/file_io.h"
 #include "platform/serialization/save_files.h"
 #include "platform/serialization/save_path.h"
 
@@ -34,12 +33,14 @@ void HintSystem::OnStart() {
   }
 }
 
+namespace {
+// A tape may not take the comfort settings' file.
+constexpr std::string_view kOthersFiles[] = {ser::kComfortFileName};
+}  // namespace
+
+HintSystem::HintSystem() : file_("Progress", "save file", kOthersFiles) {}
+
 bool HintSystem::Save() {
-  auto path = ser::SaveFilePath(rw::paths::DataFolder(), saveFileName);
-  if (!path) {
-    rw::LogError("Progress not saved: ", path.error().reason);
-    return false;
-  }
   ser::ProgressRecord record;
   record.sceneAtQuit = world().activeSceneName();
   record.gameComplete = gameComplete;
@@ -53,12 +54,7 @@ bool HintSystem::Save() {
   record.messageFromOrvex = messageFromOrvex;
   record.versionNumber = versionNumber;
   record.arcadeVolume = arcadeVolume;
-  const ser::SaveStatus status = ser::SaveProgressFile(path.value(), record);
-  if (!status) {
-    rw::LogError("Progress not saved to ", path.value().string(), ": ", status.error().reason);
-    return false;
-  }
-  return true;
+  return file_.Save(saveFileName, ser::SaveProgressFile, record);
 }
 
 void HintSystem::Apply(const ser::ProgressRecord& r) {
@@ -78,36 +74,17 @@ void HintSystem::Apply(const ser::ProgressRecord& r) {
 
 // A default record holds exactly the fresh-start values of a new game.
 void HintSystem::ApplyFreshStart() {
-  Apply(ser::ProgressRecord{});
+  Apply(kFreshStart);
 }
 
 void HintSystem::Load() {
-  auto path = ser::SaveFilePath(rw::paths::DataFolder(), saveFileName);
-  if (!path) {
-    rw::LogError("Progress not loaded: ", path.error().reason);
-    ApplyFreshStart();
-    return;
-  }
-  auto loaded = ser::LoadProgressFile(path.value());
-  if (!loaded) {
-    if (loaded.error().kind != ser::SaveErrorKind::NotFound) {
-      // Keeping the previous tape's values here would let the next save write them over this
-      // tape; the unreadable file is kept aside instead and the tape starts fresh.
-      rw::LogError("Cannot read the save file ", path.value().string(), ": ",
-                   loaded.error().reason);
-      auto aside = ser::SetAsideFile(path.value());
-      if (aside)
-        rw::LogError("The unreadable save file was kept as ", aside.value().string());
-      else
-        rw::LogError("The unreadable save file could not be set aside: ", aside.error().reason);
-    }
-    ApplyFreshStart();
-    return;
-  }
-  Apply(loaded.value());
-  if (versionNumber == 0.0f) {
-    arcadeVolume = 0.1f;
-    versionNumber = 1.2f;
+  ser::ProgressRecord record;
+  const bool loaded = file_.LoadOrStartFresh(saveFileName, ser::LoadProgressFile, record);
+  Apply(record);
+  // Files from before the volume setting hold version 0.
+  if (loaded && versionNumber == 0.0f) {
+    arcadeVolume = kFreshStart.arcadeVolume;
+    versionNumber = kFreshStart.versionNumber;
   }
 }
 

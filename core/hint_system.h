@@ -7,16 +7,16 @@
 #include <cstdint>
 #include <string>
 
-#include "core/scene_names.h"
 #include "platform/core/run_order.h"
 #include "platform/core/world.h"
-
-namespace rw::serialization {
-struct ProgressRecord;
-}
+#include "platform/serialization/progress_record.h"
+#include "platform/serialization/save_path.h"
+#include "platform/serialization/store_file.h"
 
 class HintSystem : public rw::Behaviour {
  public:
+  HintSystem();
+
   static constexpr int kTaskCount = 22;
   static constexpr int kPieceCount = 43;
   static constexpr int kTapeCount = 6;
@@ -24,10 +24,12 @@ class HintSystem : public rw::Behaviour {
 
   // The one live instance; null until the first store is created.
   static rw::Ref<HintSystem> hintSystem;
+  // The values of a new game, written once: the save record's initialisers.
+  static inline const rw::serialization::ProgressRecord kFreshStart{};
 
   std::string deviceType;  // the headset's model name, read at creation
   bool isOculus = false;   // deviceType contains "Oculus" or "oculus"
-  std::string sceneAtQuit = scene_names::kNone;
+  std::string sceneAtQuit = kFreshStart.sceneAtQuit;  // scene_names::kNone
   bool gameComplete = false;
   int32_t hintTracker = 0;
   std::array<bool, kTaskCount> taskComplete{};
@@ -38,18 +40,21 @@ class HintSystem : public rw::Behaviour {
   bool foundLastHint = false;
   int32_t littleBHighScore = 0;
   // Appended to the data folder to form the save path; each title tape names its own file.
-  std::string saveFileName = "/playerInfo.dat";
+  std::string saveFileName{rw::serialization::kProgressFileName};
   bool messageFromOrvex = false;
-  std::array<int32_t, 2> gameHighScores{0, 10};  // [0] pinball, [1] basketball
-  float arcadeVolume = 0.1f;
-  float versionNumber = 1.2f;
+  std::array<int32_t, 2> gameHighScores = *kFreshStart.gameHighScores;  // [0] pinball, [1] basketball
+  float arcadeVolume = kFreshStart.arcadeVolume;
+  float versionNumber = kFreshStart.versionNumber;
   std::string nextScene;
 
   // Writes the whole record, with the active scene as the resume point, replacing the file
   // atomically. False (and a log line) when it could not be written; the old file is intact.
+  // A tape whose file could not be read in this run is not saved over (store_file.h).
   bool Save();
-  // Reads the save file, or applies the fresh-start values when there is none. A file that cannot
-  // be read is logged, set aside under a new name and treated as no file. Never writes a save.
+  // Reads the save file, or applies the fresh-start values when there is none. A file whose
+  // contents are not a save is logged, set aside under a new name and treated as no file; one
+  // the system would not let us read is logged and kept, and this run does not save over it.
+  // Never writes a save.
   void Load();
   // Load, then a tape with no game started (or saved on a title scene) resumes in "OfficeStart".
   void LoadUpTheGame();
@@ -75,4 +80,6 @@ class HintSystem : public rw::Behaviour {
  private:
   void Apply(const rw::serialization::ProgressRecord& record);
   void ApplyFreshStart();
+
+  rw::serialization::StoreFile file_;
 };

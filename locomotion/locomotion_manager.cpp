@@ -1,14 +1,23 @@
 #include "locomotion/locomotion_manager.h"
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "platform/core/log.h"
-#include "platform/core/paths.h"
-#include "platform/serialization/file_io.h"
 #include "platform/serialization/save_files.h"
 #include "platform/serialization/save_path.h"
 
 namespace ser = rw::serialization;
 
 rw::Ref<LocomotionManager> LocomotionManager::locomotionManager;
+
+namespace {
+// The comfort file may not be a tape's.
+constexpr std::string_view kOthersFiles[] = {ser::kProgressFileName};
+}  // namespace
+
+LocomotionManager::LocomotionManager() : file_("Comfort settings", "comfort settings file", kOthersFiles) {}
 
 void LocomotionManager::OnCreate() {
   if (!locomotionManager) {
@@ -31,38 +40,41 @@ void LocomotionManager::Apply(const ser::ComfortRecord& r) {
   smoothTurning = r.smoothTurning;
 }
 
-// A default record holds exactly the fresh-start values.
-void LocomotionManager::ApplyFreshStart() {
-  Apply(ser::ComfortRecord{});
+namespace {
+
+// A value the phone could have set, else the fresh-start one; names the field in `bad` if not.
+float Checked(float value, float low, float high, float fresh, const char* name, std::string& bad) {
+  if (std::isfinite(value) && value >= low && value <= high) return value;
+  bad += bad.empty() ? name : std::string(", ") + name;
+  return fresh;
 }
 
+}  // namespace
+
 void LocomotionManager::Load() {
-  auto path = ser::SaveFilePath(rw::paths::DataFolder(), saveFileName);
-  if (!path) {
-    rw::LogError("Comfort settings not loaded: ", path.error().reason);
-    ApplyFreshStart();
-    return;
+  ser::ComfortRecord r;
+  if (file_.LoadOrStartFresh(saveFileName, ser::LoadComfortFile, r)) {
+    // The file is outside input: a NaN turn speed would put the rig at NaN for every run.
+    const ser::ComfortRecord& fresh = kFreshStart;
+    std::string bad;
+    r.maxTurnSpeed = Checked(r.maxTurnSpeed, kMinTurnSpeed, kMaxTurnSpeed, fresh.maxTurnSpeed,
+                             "maxTurnSpeed", bad);
+    r.maxLocoSpeed = Checked(r.maxLocoSpeed, kMinLocoSpeed, kMaxLocoSpeed, fresh.maxLocoSpeed,
+                             "maxLocoSpeed", bad);
+    r.snapDegrees = Checked(r.snapDegrees, kMinSnapDegrees, kMaxSnapDegrees, fresh.snapDegrees,
+                            "snapDegrees", bad);
+    r.arcadeVolume = Checked(r.arcadeVolume, 0, 1, fresh.arcadeVolume, "arcadeVolume", bad);
+    r.versionNumber = Checked(r.versionNumber, -std::numeric_limits<float>::max(),
+                              std::numeric_limits<float>::max(), fresh.versionNumber,
+                              "versionNumber", bad);
+    if (!bad.empty())
+      rw::LogWarning("Comfort settings file ", saveFileName, ": ", bad,
+                     " out of range, using the first-run value");
   }
-  auto loaded = ser::LoadComfortFile(path.value());
-  if (!loaded) {
-    if (loaded.error().kind != ser::SaveErrorKind::NotFound) {
-      rw::LogError("Cannot read the comfort settings file ", path.value().string(), ": ",
-                   loaded.error().reason);
-      auto aside = ser::SetAsideFile(path.value());
-      if (aside) rw::LogError("The unreadable file was kept as ", aside.value().string());
-    }
-    ApplyFreshStart();
-    return;
-  }
-  Apply(loaded.value());
+  Apply(r);
 }
 
 bool LocomotionManager::Save() {
-  auto path = ser::SaveFilePath(rw::paths::DataFolder(), saveFileName);
-  if (!path) {
-    rw::LogError("Comfort settings not saved: ", path.error().reason);
-    return false;
-  }
   ser::ComfortRecord r;
   r.arcadeVolume = arcadeVolume;
   r.versionNumber = versionNumber;
@@ -72,11 +84,5 @@ bool LocomotionManager::Save() {
   r.maxLocoSpeed = maxLocoSpeed;
   r.snapDegrees = snapDegrees;
   r.smoothTurning = smoothTurning;
-  const ser::SaveStatus status = ser::SaveComfortFile(path.value(), r);
-  if (!status) {
-    rw::LogError("Comfort settings not saved to ", path.value().string(), ": ",
-                 status.error().reason);
-    return false;
-  }
-  return true;
+  return file_.Save(saveFileName, ser::SaveComfortFile, r);
 }

@@ -9,6 +9,7 @@
 #include "scenes/office/office_scene.h"
 #include "scenes/prefabs/player_rig.h"
 #include "scenes/sample/sample_scene.h"
+#include "scenes/sandbox/sandbox_play.h"
 #include "scenes/sandbox/sandbox_scene.h"
 #include "scenes/title/title_scene.h"
 
@@ -18,7 +19,7 @@ void RegisterScenes(rw::World& world, const SceneOptions& options) {
   RegisterPlayerRigPrefabs(world);
   RegisterSampleScene(world);
   RegisterLoadingScene(world);
-  RegisterSandboxScenes(world, options.scriptedVisits, options.holdPhone);
+  RegisterSandboxScenes(world, options.holdPhone);
   RegisterOfficeScene(world);
   RegisterLogoScene(world);
   RegisterTitleScene(world);
@@ -26,6 +27,9 @@ void RegisterScenes(rw::World& world, const SceneOptions& options) {
 }
 
 void RegisterAutoplayScripts(autoplay::ScriptBook& book) {
+  // One line per scene: book.Add(kSomeScene, PlaySomeScene);
+  book.Add(kSandboxScene, PlaySandbox);
+  book.Add(kSandboxAnnexScene, PlaySandboxAnnex);
   book.Add(kLogoScene, PlayLogo);
   // The title comes twice in a whole story: at the start, and after the closing comic, where the
   // story is over.

@@ -7,8 +7,6 @@
 namespace scenes {
 
 struct SceneOptions {
-  // Scenes that have a scripted visit play it (headless runs).
-  bool scriptedVisits = false;
   // The scene starts with the phone switched on at its home screen, held before the eyes (to
   // look at it on the desktop).
   bool holdPhone = false;

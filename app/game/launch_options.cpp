@@ -16,12 +16,15 @@ bool ParseNumber(const std::string& s, double& out) {
 const char* LaunchUsage() {
   return "usage: rewind [--headless | --desktop | --openxr] [--scene NAME] [--data-dir DIR]\n"
          "              [--seconds N] [--screenshot FILE.png --frames N] [--autoplay]\n"
-         "              [--hold-phone]\n"
+         "              [--hold-phone] [--monkey [--seed K]]\n"
          "  --openxr    plays on a PC VR headset through its OpenXR runtime (the window mirrors\n"
          "              the left eye)\n"
          "  --autoplay  plays the game from its first scene through the player's input, headless,\n"
          "              and exits non-zero if a step of the playthrough does not happen\n"
-         "  --hold-phone  the sandbox starts with the phone on, held before the eyes\n";
+         "  --hold-phone  the sandbox starts with the phone on, held before the eyes\n"
+         "  --monkey    random but plausible play of one scene (--scene, else the first) for\n"
+         "              --seconds of game time (60 unless given), headless, checking the game\n"
+         "              every frame; the same seed plays the same game; exits non-zero on a finding\n";
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
@@ -68,6 +71,20 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.seconds) || o.seconds < 0) {
         error = "--seconds needs a number of seconds, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      if (o.seconds > kMaxRunSeconds) {
+        error = "--seconds must be at most 1e9 (about 31 years), not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--monkey") {
+      o.monkey = true;
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      const char* end = v.data() + v.size();
+      const auto r = std::from_chars(v.data(), end, o.seed);
+      if (v.empty() || r.ec != std::errc() || r.ptr != end) {
+        error = "--seed needs a whole number from 0 to 2^64-1, not \"" + v + "\"";
         return std::nullopt;
       }
     } else if (a == "--frames") {

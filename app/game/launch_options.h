@@ -2,6 +2,7 @@
 // Command-line options of the game launcher. The command line is outside input: every value is
 // checked and a bad one is an error message, never a crash.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,10 @@
 namespace app {
 
 enum class Mode { Auto, Headless, Desktop, OpenXr };
+
+// The longest run --seconds takes: about 31 years, far inside the range of the game's tick clock
+// (int64 ticks of 1/7,056,000 s), so no run length can overflow it.
+inline constexpr double kMaxRunSeconds = 1e9;
 
 struct LaunchOptions {
   Mode mode = Mode::Auto;
@@ -19,6 +24,8 @@ struct LaunchOptions {
   int frames = 0;
   bool help = false;
   bool autoplay = false;  // the scripted playthrough (headless)
+  bool monkey = false;    // the random-play soak (headless)
+  uint64_t seed = 1;      // the soak's random seed
   bool holdPhone = false;  // the scene starts with the phone on and held before the eyes
 };
 

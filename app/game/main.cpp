@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
 
   rw::World world;
   if (options->autoplay) {
-    scenes::RegisterScenes(world, {.scriptedVisits = false});
+    scenes::RegisterScenes(world);
     const std::string first = options->scene.empty() ? scenes::FirstScene() : options->scene;
     if (!world.HasScene(first)) {
       std::fprintf(stderr, "rewind: there is no scene named \"%s\"\n", first.c_str());
@@ -90,9 +90,7 @@ int main(int argc, char** argv) {
     rw::Log("Data folder: ", rw::paths::DataFolder());
     return autoplay::PlayThrough(world, book, first);
   }
-  // Without a window nobody holds the controllers, so scenes play their scripted visits.
-  scenes::RegisterScenes(world, {.scriptedVisits = mode == app::Mode::Headless,
-                                 .holdPhone = options->holdPhone});
+  scenes::RegisterScenes(world, {.holdPhone = options->holdPhone});
   const std::string first = options->scene.empty() ? scenes::FirstScene() : options->scene;
   if (!world.HasScene(first)) {
     std::fprintf(stderr, "rewind: there is no scene named \"%s\"\n", first.c_str());
@@ -140,8 +138,6 @@ int main(int argc, char** argv) {
       return 1;
     }
     rw::LogWarning("Cannot open the desktop window (", r.error, "); running headless");
-    scenes::RegisterScenes(world, {.scriptedVisits = true});
-    world.LoadSceneNow(first);
   }
 #endif
 

@@ -184,6 +184,11 @@ void Grabber::TryGrab() {
   Take(*target, point);
 }
 
+Grabbable* Grabber::TouchedGrabbable() {
+  Collider* point = nullptr;
+  return FindNearest(point);
+}
+
 Grabbable* Grabber::FindNearest(Collider*& point) {
   point = nullptr;
   SphereCollider* volume = grabVolume.get();

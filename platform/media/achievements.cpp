@@ -1,34 +1,21 @@
 #include "platform/media/achievements.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/serialization/file_io.h"
+#include "platform/serialization/save_path.h"
 
 namespace rw {
 
 namespace {
 constexpr size_t kMaxNameLength = 64;
-
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
+// Far more than every achievement's name: a bigger file is not ours.
+constexpr size_t kMaxStoreBytes = 64 * 1024;
 }  // namespace
 
 Achievements::Achievements(World&) {
@@ -43,7 +30,7 @@ bool Achievements::IsValidName(std::string_view apiName) {
 }
 
 std::string Achievements::StorePath() {
-  return paths::DataFolder() + "/achievements.txt";
+  return paths::DataFolder() + std::string(serialization::kAchievementsFileName);
 }
 
 bool Achievements::IsUnlocked(std::string_view apiName) const {
@@ -63,54 +50,67 @@ void Achievements::Unlock(std::string_view apiName) {
 }
 
 void Achievements::Load() {
-  std::ifstream in(StorePath());
-  if (!in) return;  // no unlocks yet
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  namespace ser = serialization;
+  const std::string path = StorePath();
+  auto bytes = ser::ReadWholeFile(path, kMaxStoreBytes);
+  if (!bytes) {
+    const ser::SaveError& error = bytes.error();
+    if (error.kind == ser::SaveErrorKind::NotFound) return;  // no unlocks yet
+    if (error.kind == ser::SaveErrorKind::Io) {
+      heldBack_ = true;
+      LogError("Cannot read the achievement store: ", error.reason,
+               "; it is left as it is and not written in this run");
+      return;
+    }
+    LogError("Cannot read the achievement store: ", error.reason);
+    auto aside = ser::SetAsideFile(path);
+    if (aside)
+      LogError("The unreadable achievement store was kept as ", aside.value().string());
+    else
+      LogError("The unreadable achievement store could not be set aside: ", aside.error().reason);
+    return;
+  }
+  // The file is outside input: a line that is not a valid name is skipped, not trusted.
+  const std::string_view text(reinterpret_cast<const char*>(bytes.value().data()),
+                              bytes.value().size());
+  int skipped = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
-    // The file is outside input: a line that is not a valid name is skipped, not trusted.
     if (!IsValidName(line)) {
-      LogWarning("Achievement store ", StorePath(), ": skipping a line that is not a name");
+      ++skipped;
       continue;
     }
-    if (!IsUnlocked(line)) unlocked_.push_back(line);
+    if (!IsUnlocked(line)) unlocked_.emplace_back(line);
   }
+  if (skipped > 0)
+    LogWarning("Achievement store ", path, ": skipped ", skipped, " lines that are not names");
 }
 
-// Written to a temporary file beside the store, synced, then renamed over it, so a crash or a
-// full disk mid-write leaves the previous store whole.
 bool Achievements::Save() const {
   const std::string path = StorePath();
-  const std::string temp = path + ".tmp";
+  if (heldBack_) {
+    if (!heldBackTold_)
+      LogError("Achievements not saved to ", path,
+               ": the store could not be read at start and is kept as it was");
+    heldBackTold_ = true;
+    return false;
+  }
   std::string data;
   for (const std::string& name : unlocked_)
     data += name + "\n";
-
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    LogError("Cannot write the achievement store ", temp, ": ", std::strerror(errno));
+  const serialization::SaveStatus status = serialization::WriteFileAtomically(
+      path, std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
+  if (!status) {
+    LogError("Achievements not saved to ", path, ": ", status.error().reason);
     return false;
   }
-  const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
-  const int writeErrno = errno;
-  ::close(fd);
-  if (!written) {
-    LogError("Cannot write the achievement store ", temp, ": ", std::strerror(writeErrno));
-    std::remove(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    LogError("Cannot replace the achievement store ", path, ": ", std::strerror(errno));
-    std::remove(temp.c_str());
-    return false;
-  }
-  // The rename itself reaches the disk with the folder's entry.
-  if (const int dir = ::open(paths::DataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  if (!status.warning().empty()) LogWarning("Achievements saved to ", path, ", but ", status.warning());
   return true;
 }
 

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace rw::serialization {
 namespace {
@@ -24,6 +27,15 @@ class FileDescriptor {
   explicit FileDescriptor(int fd) : fd_(fd) {}
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = other.fd_;
+      other.fd_ = -1;
+    }
+    return *this;
+  }
   ~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -59,6 +71,74 @@ fs::path FolderOf(const fs::path& file) {
   return folder.empty() ? fs::path(".") : folder;
 }
 
+// Takes the writers' lock on the folder, waiting up to `wait` for another writer. False with
+// errno EWOULDBLOCK when the wait ran out.
+bool LockFolder(int folderFd, std::chrono::milliseconds wait) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return false;
+    if (std::chrono::steady_clock::now() >= until) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// "<target>.<pid>-<n>.tmp": unique to this write (the process id and a counter of the process).
+fs::path TempName(const fs::path& target) {
+  static std::atomic<unsigned long long> counter{0};
+  fs::path temp = target;
+  temp += "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) +
+          std::string(kTempSuffix);
+  return temp;
+}
+
+// The process id in a temporary's name "<name>.<pid>-<n>.tmp" (0 for the plain "<name>.tmp" of
+// older writers); -1 when `entry` is no temporary of `name`.
+long TempOwner(std::string_view entry, std::string_view name) {
+  if (entry.size() < name.size() + kTempSuffix.size() || !entry.starts_with(name) ||
+      !entry.ends_with(kTempSuffix))
+    return -1;
+  std::string_view middle =
+      entry.substr(name.size(), entry.size() - name.size() - kTempSuffix.size());
+  if (middle.empty()) return 0;
+  if (middle.front() != '.') return -1;
+  middle.remove_prefix(1);
+  const size_t dash = middle.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == middle.size()) return -1;
+  long pid = 0;
+  for (size_t i = 0; i < middle.size(); ++i) {
+    const char c = middle[i];
+    if (i == dash) continue;
+    if (c < '0' || c > '9') return -1;
+    if (i < dash && pid < 100000000) pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+// Under the writers' lock no other writer is half way: a temporary of `name` is a crash's
+// leftover. It is removed only when it is old or this process's own, as a writer that does not
+// take the lock might still be busy with a fresh one.
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& name) {
+  std::error_code error;
+  fs::directory_iterator it(folder, error);
+  if (error) return;
+  const auto now = std::chrono::system_clock::now();
+  for (const fs::directory_entry& entry : it) {
+    const std::string entryName = entry.path().filename().string();
+    const long owner = TempOwner(entryName, name);
+    if (owner < 0) continue;
+    struct stat info {};
+    if (::lstat(entry.path().c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+    const bool ours = owner == static_cast<long>(::getpid());
+    const auto written = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
+    if (ours || now - written > kStaleTempAge) ::unlink(entry.path().c_str());
+  }
+}
+
 }  // namespace
 
 SaveStatus WriteFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes,
@@ -71,17 +151,29 @@ SaveStatus WriteFileAtomically(const fs::path& target, std::span<const std::uint
     return false;
   };
 
-  fs::path temp = target;
-  temp += kTempSuffix;
-  // A temporary file left by a crash (or anything planted under its name, a link included) is
-  // removed rather than written through.
-  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
-    return IoError("cannot remove the old temporary file", temp, errno);
+  const fs::path folder = FolderOf(target);
+  // The folder's descriptor carries the writers' lock (the folder, unlike the file, is never
+  // replaced, so every writer locks the same thing) and syncs the rename at the end.
+  FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folderFd.valid()) return IoError("cannot open the folder", folder, errno);
+  if (injected(AtomicWriteStep::Lock) || !LockFolder(folderFd.get(), options.lockWait)) {
+    if (errno == EWOULDBLOCK) {
+      return SaveError{SaveErrorKind::Io, "another program is saving in " + folder.string() +
+                                              "; not saved"};
+    }
+    return IoError("cannot lock the folder", folder, errno);
   }
+  RemoveStaleTemporaries(folder, target.filename().string());
 
-  if (injected(AtomicWriteStep::CreateTemp)) return IoError("cannot create", temp, errno);
-  FileDescriptor file(
-      ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (injected(AtomicWriteStep::CreateTemp)) return IoError("cannot create a temporary for", target, errno);
+  fs::path temp;
+  FileDescriptor file(-1);
+  for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+    temp = TempName(target);
+    file = FileDescriptor(
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!file.valid() && errno != EEXIST) break;
+  }
   if (!file.valid()) return IoError("cannot create", temp, errno);
 
   // Every failure from here to the rename must take the temporary file away again.
@@ -104,14 +196,11 @@ SaveStatus WriteFileAtomically(const fs::path& target, std::span<const std::uint
     return IoError("cannot replace", target, error);
   }
 
-  // The rename is durable only once the folder's entry is on disk.
-  const fs::path folder = FolderOf(target);
-  if (injected(AtomicWriteStep::SyncFolder)) {
-    return IoError("saved, but cannot sync the folder", folder, errno);
-  }
-  FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folderFd.valid() || ::fsync(folderFd.get()) != 0) {
-    return IoError("saved, but cannot sync the folder", folder, errno);
+  // The rename is durable only once the folder's entry is on disk. The new file is in place
+  // either way: a failed sync is a warning, not a lost save.
+  if (injected(AtomicWriteStep::SyncFolder) || ::fsync(folderFd.get()) != 0) {
+    return SaveStatus::SavedWithWarning("saved, but cannot sync the folder " + folder.string() +
+                                        ": " + std::strerror(errno));
   }
   return {};
 }
@@ -119,10 +208,15 @@ SaveStatus WriteFileAtomically(const fs::path& target, std::span<const std::uint
 SaveResult<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
   // O_NONBLOCK: a FIFO planted under the save's name must not hang the game in open(); regular
   // files, the only kind read below, ignore the flag.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  // O_NOFOLLOW: a link planted under the name (to /dev/zero, to a file elsewhere) is not read
+  // through.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   if (!file.valid()) {
     if (errno == ENOENT) {
       return SaveError{SaveErrorKind::NotFound, path.string() + " does not exist"};
+    }
+    if (errno == ELOOP) {
+      return SaveError{SaveErrorKind::Io, path.string() + " is a link, which is not followed"};
     }
     return IoError("cannot open", path, errno);
   }

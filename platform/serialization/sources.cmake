@@ -12,4 +12,5 @@ set(REWIND_SAVE_CODEC_SOURCES
 set(REWIND_SAVE_FILE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/file_io.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_files.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/save_path.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/save_path.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/store_file.cpp)

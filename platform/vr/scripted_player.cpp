@@ -79,17 +79,8 @@ rw::vr::Pose ScriptedPlayer::ToRaw(rw::Vector3 worldPosition, rw::Quaternion wor
     app.position = space->InverseTransformPoint(worldPosition);
     app.rotation = rw::Quaternion::Inverse(space->rotation()) * worldRotation;
   }
-  // Application space -> runtime space, undoing the device's recentre offset. The offset is
-  // read off the head's last pair of raw and applied poses: app = R * (raw - o).
-  const rw::vr::VrDevice& device = world_.system<rw::vr::VrDevice>();
-  if (!device.initialized()) return app;
-  const rw::vr::Pose& rawHead = device.submittedFrame().head;
-  const rw::vr::Pose& appHead = device.headPose();
-  const rw::Quaternion r =
-      (appHead.rotation * rw::Quaternion::Inverse(rawHead.rotation)).normalized();
-  const rw::Quaternion back = rw::Quaternion::Inverse(r);
-  const rw::Vector3 origin = rawHead.position - back * appHead.position;
-  return {back * app.position + origin, (back * app.rotation).normalized()};
+  // Application space -> runtime space, undoing the device's recentre.
+  return world_.system<rw::vr::VrDevice>().RawFromApp(app);
 }
 
 void ScriptedPlayer::SetHeadPose(rw::Vector3 position, rw::Quaternion rotation) {

@@ -111,6 +111,11 @@ Pose VrDevice::ToAppSpace(const Pose& raw) const {
           (offsetRotation_ * raw.rotation).normalized()};
 }
 
+Pose VrDevice::RawFromApp(const Pose& app) const {
+  const Quaternion back = Quaternion::Inverse(offsetRotation_);
+  return {back * app.position + offsetPosition_, (back * app.rotation).normalized()};
+}
+
 void VrDevice::ApplyFocus() {
   const bool mounted = frame_.headsetMounted;
   const bool vrFocus = frame_.visible && mounted;

@@ -24,7 +24,6 @@
 #include "scenes/sandbox/lamp_dimmer.h"
 #include "scenes/sandbox/phone_showcase.h"
 #include "scenes/sandbox/sandbox_button.h"
-#include "scenes/sandbox/sandbox_tour.h"
 
 using rw::Color;
 using rw::Vector3;
@@ -55,7 +54,7 @@ void AddSign(rw::World& w, const char* text, Vector3 position, float yaw) {
   rw::SceneObject* sign = w.CreateObject("Sign");
   sign->transform().SetPositionAndRotation(position, rw::Quaternion::Euler(0, yaw, 0));
   auto* label = sign->AddComponent<rw::TextLabel>(text);
-  label->fontSize = 0.12f;
+  label->fontSize = 0.17f;
   label->width = 3.0f;
   label->color = Color(0.1f, 0.1f, 0.15f);
 }
@@ -90,7 +89,7 @@ PlayerRig AddRig(rw::World& w) {
   return rig;
 }
 
-void BuildSandbox(rw::World& w, bool scriptedVisit, bool holdPhone) {
+void BuildSandbox(rw::World& w, bool holdPhone) {
   AddStores(w);
   // The pauser lives for the whole run, made by the first scene; coming back here later must not
   // make a second one.
@@ -112,11 +111,12 @@ void BuildSandbox(rw::World& w, bool scriptedVisit, bool holdPhone) {
   }
   BuildRoom(w, kSandboxFloorColor, Color(0.85f, 0.8f, 0.7f), kSandboxAnnexScene);
 
-  // A table in front of the player with things to try.
-  StaticBlock(w, "Table", {0, 0.4f, 1.0f}, {1.4f, 0.8f, 0.6f}, Paint(Color(0.45f, 0.3f, 0.2f)));
+  // A counter in front of the player with things to try. Everything on it is in the first view
+  // and within the desktop hand's reach (1.2 m from the eyes) of where the player stands.
+  StaticBlock(w, "Table", {0, 0.55f, 0.95f}, {1.4f, 1.1f, 0.5f}, Paint(Color(0.45f, 0.3f, 0.2f)));
 
   rw::SceneObject* ball =
-      LooseBall(w, "Ball", {-0.4f, 0.87f, 1.0f}, 0.06f, 0.2f, Paint(Color(0.85f, 0.15f, 0.1f)));
+      LooseBall(w, "Ball", {-0.55f, 1.17f, 0.88f}, 0.06f, 0.2f, Paint(Color(0.85f, 0.15f, 0.1f)));
   ball->AddComponent<rw::Grabbable>();
 
   // The crate counts its first pick-up as progress; on a later visit it waits on the shelf.
@@ -124,7 +124,7 @@ void BuildSandbox(rw::World& w, bool scriptedVisit, bool holdPhone) {
                                        Paint(Color(0.45f, 0.3f, 0.2f)));
   rw::SceneObject* crateSpot = w.CreateObject("CrateSpot");
   crateSpot->transform().setPosition(shelf->transform().position() + Vector3(0, 0.1f, 0));
-  rw::SceneObject* crate = LooseBox(w, "Crate", {-0.1f, 0.88f, 1.05f}, {0.15f, 0.15f, 0.15f}, 0.5f,
+  rw::SceneObject* crate = LooseBox(w, "Crate", {-0.15f, 1.18f, 0.9f}, {0.15f, 0.15f, 0.15f}, 0.5f,
                                     Paint(Color(0.15f, 0.35f, 0.8f)));
   crate->AddComponent<rw::Grabbable>();
   auto* check = crate->AddComponent<GeneralGrabCheck>();
@@ -133,19 +133,19 @@ void BuildSandbox(rw::World& w, bool scriptedVisit, bool holdPhone) {
 
   // A tape that floats back to its place on the table when let go.
   rw::SceneObject* home = w.CreateObject("TapeHome");
-  home->transform().SetPositionAndRotation({0.2f, 0.83f, 0.9f}, rw::Quaternion::Euler(0, 20, 0));
-  rw::SceneObject* tape = LooseBox(w, "Tape", {0.2f, 0.83f, 0.9f}, {0.19f, 0.025f, 0.105f}, 0.2f,
+  home->transform().SetPositionAndRotation({0.15f, 1.13f, 0.82f}, rw::Quaternion::Euler(0, 20, 0));
+  rw::SceneObject* tape = LooseBox(w, "Tape", {0.15f, 1.13f, 0.82f}, {0.19f, 0.025f, 0.105f}, 0.2f,
                                    Paint(Color(0.08f, 0.08f, 0.08f)));
   tape->transform().setRotation(home->transform().rotation());
   tape->AddComponent<rw::Grabbable>();
   tape->AddComponent<OculusLockObject>()->snapTo = &home->transform();
 
-  // The button: the red cap is pressed with a fingertip and toggles the lamp.
+  // The button: the green cap is pressed with a fingertip and toggles the lamp.
   rw::SceneObject* button = w.CreateObject("Button");
-  button->transform().setPosition({0.5f, 0.81f, 0.85f});
+  button->transform().setPosition({0.42f, 1.11f, 0.82f});
   rw::SceneObject* cap = w.CreateObject("Cap", &button->transform());
   cap->transform().setLocalScale({0.07f, 0.015f, 0.07f});
-  cap->AddComponent<rw::Renderer>(rw::MeshKind::Cylinder, Paint(Color(0.9f, 0.1f, 0.1f)));
+  cap->AddComponent<rw::Renderer>(rw::MeshKind::Cylinder, Paint(Color(0.15f, 0.8f, 0.25f)));
   auto* volume = button->AddComponent<rw::BoxCollider>();
   volume->setSize({0.07f, 0.04f, 0.07f});
   volume->setIsTrigger(true);
@@ -155,7 +155,7 @@ void BuildSandbox(rw::World& w, bool scriptedVisit, bool holdPhone) {
   press->clickSound = click;
 
   rw::SceneObject* lamp = w.CreateObject("Lamp");
-  lamp->transform().setPosition({0.5f, 1.9f, 1.3f});
+  lamp->transform().setPosition({0.1f, 2.5f, 1.2f});
   lamp->transform().setLocalScale(Vector3::one() * 0.12f);
   auto bulb = Paint(Color(0.3f, 0.3f, 0.25f), "Bulb");
   lamp->AddComponent<rw::Renderer>(rw::MeshKind::Sphere, bulb);
@@ -170,12 +170,11 @@ void BuildSandbox(rw::World& w, bool scriptedVisit, bool holdPhone) {
     bulb->color = glowRef->enabled() ? Color(1, 0.9f, 0.6f) : Color(0.3f, 0.3f, 0.25f);
   };
 
-  // A cupboard behind and right of the table: its door swings open by the handle, and the slider on top
-  // dims the lamp.
+  // A tall cupboard left of the counter: its door swings open by the handle, within reach.
   auto wood = Paint(Color(0.55f, 0.4f, 0.25f), "Cupboard");
-  StaticBlock(w, "Cupboard", {1.3f, 0.6f, 1.9f}, {0.5f, 1.2f, 0.5f}, wood);
+  StaticBlock(w, "Cupboard", {-0.98f, 0.8f, 1.0f}, {0.5f, 1.6f, 0.5f}, wood);
   rw::SceneObject* door = w.CreateObject("CupboardDoor");
-  door->transform().setPosition({1.05f, 0.75f, 1.64f});  // hinged on the left edge
+  door->transform().setPosition({-1.23f, 1.15f, 0.74f});  // hinged on the left edge
   door->AddComponent<rw::Rigidbody>()->setUseGravity(false);
   rw::SceneObject* panel = w.CreateObject("Panel", &door->transform());
   panel->transform().setLocalPosition({0.25f, 0, 0});
@@ -192,12 +191,13 @@ void BuildSandbox(rw::World& w, bool scriptedVisit, bool holdPhone) {
   hinge->minAngle = 0;    // shut
   hinge->maxAngle = 110;  // a positive turn swings the free edge towards the player
 
+  // The slider at the front of the counter dims the lamp.
   rw::SceneObject* from = w.CreateObject("DimmerStart");
-  from->transform().setPosition({1.12f, 1.23f, 1.9f});
+  from->transform().setPosition({-0.45f, 1.13f, 0.76f});
   rw::SceneObject* to = w.CreateObject("DimmerEnd");
-  to->transform().setPosition({1.48f, 1.23f, 1.9f});
+  to->transform().setPosition({-0.09f, 1.13f, 0.76f});
   rw::SceneObject* slide = w.CreateObject("Dimmer");
-  slide->transform().setPosition({1.3f, 1.23f, 1.9f});
+  slide->transform().setPosition({-0.27f, 1.13f, 0.76f});
   slide->transform().setLocalScale({0.05f, 0.05f, 0.08f});
   slide->AddComponent<rw::Renderer>(rw::MeshKind::Box, Paint(Color(0.2f, 0.2f, 0.22f)));
   slide->AddComponent<rw::BoxCollider>();
@@ -209,33 +209,33 @@ void BuildSandbox(rw::World& w, bool scriptedVisit, bool holdPhone) {
   dim->lamp = glow;
 
   AddSign(w,
-          "SANDBOX\nPress the red button with a fingertip.\nGrab the ball, the crate, the tape; "
+          "SANDBOX\nPress the green button with a fingertip.\nGrab the ball, the crate, the tape; "
           "open the cupboard.\n"
           "Teleport with the stick, walk through the door.\n"
           "The phone floats on your left: grab it, press POWER.",
-          {-2.3f, 1.7f, 3.93f}, 0);
+          {2.25f, 1.9f, 3.93f}, 0);
 
-  if (scriptedVisit) w.CreateObject("SandboxTour")->AddComponent<SandboxTour>();
 }
 
 void BuildAnnex(rw::World& w) {
   AddStores(w);
-  AddRig(w);
+  // The player comes in through the door in the far wall: they arrive just inside it, facing
+  // into the room.
+  CreatePlayerRig(w, {0, 0, 2.8f}, rw::Quaternion::Euler(0, 180, 0));
   BuildRoom(w, Color(0.3f, 0.35f, 0.6f), Color(0.8f, 0.75f, 0.85f), kSandboxScene);
   LooseBox(w, "Block", {0.5f, 0.2f, 1.5f}, {0.4f, 0.4f, 0.4f}, 4, Paint(Color(0.9f, 0.7f, 0.1f)))
       ->AddComponent<rw::Grabbable>();
-  AddSign(w, "ANNEX\nThe door leads back to the sandbox.", {-2.3f, 1.7f, 3.93f}, 0);
+  AddSign(w, "ANNEX\nThe door behind you leads back to the sandbox.", {-1.2f, 1.7f, -3.93f},
+          180);
 }
 
 }  // namespace
 
-void RegisterSandboxScenes(rw::World& world, bool scriptedVisit, bool holdPhone) {
+void RegisterSandboxScenes(rw::World& world, bool holdPhone) {
   RegisterPlayerRigPrefabs(world);
   RegisterPhonePrefabs(world);
   world.RegisterScene(kSandboxScene,
-                      [scriptedVisit, holdPhone](rw::World& w) {
-                        BuildSandbox(w, scriptedVisit, holdPhone);
-                      });
+                      [holdPhone](rw::World& w) { BuildSandbox(w, holdPhone); });
   world.RegisterScene(kSandboxAnnexScene, BuildAnnex);
 }
 

@@ -11,9 +11,8 @@ inline constexpr const char* kSandboxAnnexScene = "SandboxAnnex";
 // The sandbox floor's paint (render tests look for it).
 inline constexpr rw::Color kSandboxFloorColor{0.35f, 0.55f, 0.35f};
 
-// With `scriptedVisit`, the sandbox carries a tour that plays the visit by itself through the
-// controller input (for headless runs) and quits at its end.
+// The visit a player makes here is scripted in scenes/sandbox/sandbox_play.h.
 // With `holdPhone`, the phone floats before the eyes, switched on at its home screen.
-void RegisterSandboxScenes(rw::World& world, bool scriptedVisit, bool holdPhone = false);
+void RegisterSandboxScenes(rw::World& world, bool holdPhone = false);
 
 }  // namespace scenes

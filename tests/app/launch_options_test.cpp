@@ -32,6 +32,11 @@ TEST(LaunchOptions, ReadsEveryOption) {
   EXPECT_LT(Parse({})->seconds, 0);
   EXPECT_EQ(Parse({})->mode, app::Mode::Auto);
   EXPECT_EQ(Parse({"--openxr", "--seconds", "3"})->mode, app::Mode::OpenXr);
+  auto soak = Parse({"--headless", "--monkey", "--seconds", "1e9", "--seed", "18446744073709551615"});
+  ASSERT_TRUE(soak);
+  EXPECT_TRUE(soak->monkey);
+  EXPECT_EQ(soak->seconds, 1e9);
+  EXPECT_EQ(soak->seed, 18446744073709551615ull);
 }
 
 TEST(LaunchOptions, RefusesBadValuesWithAReason) {
@@ -43,6 +48,11 @@ TEST(LaunchOptions, RefusesBadValuesWithAReason) {
       {{"--seconds", "soon"}, "--seconds needs a number"},
       {{"--seconds", "-1"}, "--seconds needs a number"},
       {{"--seconds", "inf"}, "--seconds needs a number"},
+      // Past the tick clock's range a run length would overflow it.
+      {{"--seconds", "1e300"}, "--seconds must be at most"},
+      {{"--seconds", "2e12"}, "--seconds must be at most"},
+      {{"--seed", "-3"}, "--seed needs a whole number"},
+      {{"--seed", "1.5"}, "--seed needs a whole number"},
       {{"--frames", "1.5"}, "--frames needs a whole number"},
       {{"--frames", "0"}, "--frames needs a whole number"},
       {{"--scene"}, "--scene needs a value"},

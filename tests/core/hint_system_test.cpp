@@ -1,4 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +17,13 @@ namespace fs = std::filesystem;
 namespace ser = rw::serialization;
 
 namespace {
+
+// Log lines that hold `fragment`.
+int LinesWith(std::string_view fragment) {
+  int n = 0;
+  for (const std::string& line : rw::log::Lines()) n += line.find(fragment) != std::string::npos;
+  return n;
+}
 
 class ProgressStore : public testing_support::TestWorld {
  protected:
@@ -92,6 +103,63 @@ TEST_F(ProgressStore, AnUnreadableTapeShowsANewGameAndIsKeptAside) {
   h.Load();
   EXPECT_FALSE(h.gameComplete);
   EXPECT_EQ(h.gameHighScores, (std::array<int32_t, 2>{0, 10}));
+}
+
+TEST_F(ProgressStore, APassingReadErrorNeverWipesATape) {
+  ser::ProgressRecord done;
+  done.gameComplete = true;
+  done.littleBHighScore = 77;
+  Write(done, "/tapeA.dat");
+  HintSystem& h = Start();
+  h.saveFileName = "/tapeA.dat";
+  {
+    // Every descriptor in use: the next open fails as on a busy system (EMFILE).
+    rlimit limits{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limits), 0);
+    const int probe = ::dup(0);
+    ASSERT_GE(probe, 0);
+    ::close(probe);
+    rlimit tight = limits;
+    tight.rlim_cur = static_cast<rlim_t>(probe);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    h.Load();
+    ::setrlimit(RLIMIT_NOFILE, &limits);
+  }
+  EXPECT_FALSE(h.gameComplete) << "the run goes on as a new game";
+  EXPECT_EQ(LinesWith("it is left as it is and not saved over in this run"), 1);
+  // The file stays where it is, and the fresh values are never saved over it.
+  EXPECT_FALSE(fs::exists(File("/tapeA.dat.unreadable")));
+  EXPECT_FALSE(h.Save());
+  EXPECT_FALSE(h.Save());
+  EXPECT_EQ(LinesWith("could not be read earlier in this run"), 1);
+  EXPECT_EQ(Read("/tapeA.dat"), done);
+  // Other tapes save as ever; once the tape reads again it is the player's game again.
+  h.saveFileName = "/tapeB.dat";
+  EXPECT_TRUE(h.Save());
+  h.saveFileName = "/tapeA.dat";
+  h.Load();
+  EXPECT_TRUE(h.gameComplete);
+  EXPECT_EQ(h.littleBHighScore, 77);
+  EXPECT_TRUE(h.Save());
+}
+
+TEST_F(ProgressStore, TapeNamesThatAreTheStoresOwnFilesAreRefused) {
+  HintSystem& h = Start();
+  LocomotionManager::locomotionManager->snapDegrees = 90;
+  ASSERT_TRUE(LocomotionManager::locomotionManager->Save());
+  const auto comfortBefore = fs::file_size(File("/playerLoco.dat"));
+  ASSERT_TRUE(h.Save());
+  for (const char* name : {"/playerLoco.dat", "/playerInfo.dat.tmp", "/achievements.txt",
+                           "/playerInfo.dat.unreadable", "/tape\xff.dat"}) {
+    SCOPED_TRACE(name);
+    h.saveFileName = name;
+    EXPECT_FALSE(h.Save());
+    h.Load();
+  }
+  EXPECT_EQ(fs::file_size(File("/playerLoco.dat")), comfortBefore);
+  EXPECT_TRUE(fs::exists(File()));
+  EXPECT_FALSE(fs::exists(File("/achievements.txt")));
+  EXPECT_FALSE(fs::exists(File("/playerInfo.dat.unreadable")));
 }
 
 TEST_F(ProgressStore, LoadUpTheGameResumesTitleAndEmptyTapesInTheOffice) {
@@ -199,10 +267,14 @@ TEST_F(ProgressStore, AFailedSaveKeepsTheOldFileAndSaysSo) {
   HintSystem& h = Start();
   ASSERT_TRUE(h.Save());
   const auto before = fs::file_size(File());
-  // A folder where the temporary file must go makes the write fail however privileged we are.
-  fs::create_directory(File("/playerInfo.dat.tmp"));
+  // Another program saving in the data folder for longer than a save waits makes the write fail
+  // however privileged we are.
+  const int other = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
   h.littleBHighScore = 99;
   EXPECT_FALSE(h.Save());
+  ::close(other);
   EXPECT_TRUE(rw::log::Contains("Progress not saved"));
   EXPECT_EQ(fs::file_size(File()), before);
   EXPECT_EQ(Read().littleBHighScore, 0);

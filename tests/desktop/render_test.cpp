@@ -237,7 +237,11 @@ TEST_F(RenderTest, GloveGivesWayToHandsTheSceneDrawsItself) {
 }
 
 TEST_F(RenderTest, F1ShowsAndHidesTheHelpPanel) {
-  OpenWithoutHands();
+  rw::DesktopOptions o = SmallWindow();
+  o.width = 640;
+  o.height = 360;
+  o.drawHands = false;
+  Open(o);
   Frames(1);
   const rw::Screenshot before = Capture();
   Tap(rw::vr::Key::F1);
@@ -245,13 +249,21 @@ TEST_F(RenderTest, F1ShowsAndHidesTheHelpPanel) {
   const rw::Screenshot help = Capture();
   // The panel darkens the sky at the top left and writes light text on it.
   int changed = 0, bright = 0;
-  for (int y = 12; y < 100; y += 2)
-    for (int x = 12; x < 200; x += 2) {
+  for (int y = 12; y < 200; y += 2)
+    for (int x = 12; x < 400; x += 2) {
       changed += help.PixelAt(x, y) == before.PixelAt(x, y) ? 0 : 1;
       bright += Luminance(help.PixelAt(x, y)) > 0.6f ? 1 : 0;
     }
-  EXPECT_GT(changed, 1000);
-  EXPECT_GT(bright, 20);
+  EXPECT_GT(changed, 4000);
+  EXPECT_GT(bright, 100);
+  // Every line stays inside the panel, and the panel inside the view: the window's right and
+  // bottom edges are untouched.
+  for (int y = 0; y < help.height; y += 3)
+    for (int x = help.width - 6; x < help.width; ++x)
+      ASSERT_EQ(help.PixelAt(x, y), before.PixelAt(x, y)) << x << "," << y;
+  for (int x = 0; x < help.width; x += 3)
+    for (int y = help.height - 6; y < help.height; ++y)
+      ASSERT_EQ(help.PixelAt(x, y), before.PixelAt(x, y)) << x << "," << y;
   Tap(rw::vr::Key::F1);
   EXPECT_FALSE(backend().helpShown());
   EXPECT_EQ(Capture().rgba, before.rgba);

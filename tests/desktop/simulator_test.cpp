@@ -213,6 +213,41 @@ TEST_F(TapTest, EveryTapWithinOneFrameCountsAsOnePress) {
   EXPECT_FALSE(input().GetKey(Key::L));
 }
 
+TEST_F(SimulatorTest, CtrlAndTheMouseTurnTheWristWhileTheHandStaysPut) {
+  controls().mouse = {160, 120};
+  Frames(2);
+  rw::Transform& hand = *rig().rightHandAnchor;
+  const Vector3 forward = hand.forward();
+  const Vector3 tip = hand.position() + hand.rotation() * Vector3(-0.03f, 0, 0.115f);
+  // Ctrl held: the mouse's movement turns the wrist (0.3 degrees a pixel) about the fingertip.
+  Hold(Key::LeftControl);
+  controls().wristDelta = {150, 0};
+  Frames(1);
+  controls().wristDelta = {};
+  Hold(Key::LeftControl, false);
+  Frames(1);
+  const float turned = std::acos(std::clamp(Vector3::Dot(forward, hand.forward()), -1.0f, 1.0f));
+  EXPECT_NEAR(turned * 180 / 3.14159265f, 45.0f, 1.0f);
+  const Vector3 tipAfter = hand.position() + hand.rotation() * Vector3(-0.03f, 0, 0.115f);
+  EXPECT_LT(Vector3::Distance(tip, tipAfter), 0.005f) << "the fingertip stays under the cursor";
+  EXPECT_FALSE(input().GetKey(Key::LeftControl)) << "the wrist key is the simulator's";
+
+  // The wheel moves the hand 5 cm a notch, 2 cm while it grips.
+  const auto depth = [&] { return Vector3::Distance(eye().position(), hand.position()); };
+  const float d0 = depth();
+  controls().wheel = 1;
+  Frames(1);
+  const float free = depth() - d0;
+  controls().leftButton = true;
+  Frames(1);
+  const float d1 = depth();
+  controls().wheel = 1;
+  Frames(1);
+  controls().leftButton = false;
+  EXPECT_NEAR(free, 0.05f, 0.01f);
+  EXPECT_NEAR(depth() - d1, 0.02f, 0.01f);
+}
+
 TEST_F(SimulatorTest, GripFollowsTheActiveHandAndGLatchesIt) {
   controls().leftButton = true;
   Frames(1);

@@ -2,8 +2,11 @@
 // names that are not plain letters and digits never reach the file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -73,6 +76,65 @@ TEST_F(MediaAchievementsTest, AStoreWithForeignLinesKeepsOnlyTheValidNames) {
   EXPECT_EQ(achievements().unlocked().size(), 2u);
   achievements().Unlock("furboWin");
   EXPECT_EQ(StoreText(), "miniBall\nbyeBills\nfurboWin\n");
+}
+
+int StoreLogLines() {
+  int n = 0;
+  for (const std::string& line : rw::log::Lines())
+    n += line.find("chievement") != std::string::npos && line.find("unlocked:") == std::string::npos;
+  return n;
+}
+
+TEST_F(MediaAchievementsTest, AStoreThatIsNotOursNeitherHangsNorGrowsNorFloodsTheLog) {
+  namespace fs = std::filesystem;
+  const fs::path store = Achievements::StorePath();
+  enum Kind { kFifo, kLinkToZero, kRandomBytes };
+  for (Kind kind : {kFifo, kLinkToZero, kRandomBytes}) {
+    SCOPED_TRACE(kind);
+    fs::remove(store);
+    if (kind == kFifo) {
+      ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+    } else if (kind == kLinkToZero) {
+      fs::create_symlink("/dev/zero", store);
+    } else {
+      std::mt19937 random(7);
+      std::string bytes(10 << 20, '\0');
+      for (char& c : bytes) c = static_cast<char>(random());
+      std::ofstream(store, std::ios::binary) << bytes;
+    }
+    Restart();
+    rw::log::Clear();
+    EXPECT_TRUE(achievements().unlocked().empty());
+    achievements().Unlock("miniBall");
+    achievements().Unlock("byeBills");
+    if (kind == kRandomBytes) {
+      // Not a store of ours: set aside, and a new one begins.
+      EXPECT_EQ(StoreLogLines(), 2);
+      EXPECT_TRUE(fs::exists(store.string() + ".unreadable"));
+      EXPECT_EQ(StoreText(), "miniBall\nbyeBills\n");
+      fs::remove(store.string() + ".unreadable");
+    } else {
+      // Left as it is, and not written over in this run.
+      EXPECT_EQ(StoreLogLines(), 2);
+      EXPECT_EQ(kind == kFifo, fs::is_fifo(fs::symlink_status(store)));
+      EXPECT_EQ(kind == kLinkToZero, fs::is_symlink(fs::symlink_status(store)));
+    }
+  }
+  fs::remove(store);
+}
+
+TEST_F(MediaAchievementsTest, ALinkPlantedAsTheTemporaryIsNotWrittenThrough) {
+  namespace fs = std::filesystem;
+  const fs::path outside = fs::path(dataDir).parent_path() / "outside-the-data-folder.txt";
+  std::ofstream(outside) << "keep";
+  fs::create_symlink(outside, Achievements::StorePath() + ".tmp");
+  achievements().Unlock("miniBall");
+  EXPECT_EQ(StoreText(), "miniBall\n");
+  std::ifstream in(outside);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "keep");
+  fs::remove(outside);
 }
 
 }  // namespace

@@ -34,10 +34,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+// Not inlined: an optimising g++ 12 that sees free() of a pointer from operator new in the caller
+// reports a mismatched pair (-Wmismatched-new-delete), though this operator new is malloc.
+[[gnu::noinline]] void operator delete(void* p) noexcept {
   std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
 #define REWIND_COUNTS_ALLOCATIONS 1

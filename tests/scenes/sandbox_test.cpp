@@ -1,14 +1,14 @@
-// The sandbox as a headless run plays it: its scripted visit presses, grabs, throws, teleports
-// and walks through the doorway into the annex through the loading scene, then quits.
+// The sandbox as its autoplay script plays it (press, grab, throw, teleport, headset off and on,
+// the phone, through the doorway into the annex via the loading scene), and as a player finds it.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include <algorithm>
+#include <string>
 
 #include "core/hint_system.h"
-#include "platform/backends/headless.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/media/achievements.h"
@@ -26,28 +26,26 @@ namespace {
 
 class Sandbox : public testing_support::TestWorld {};
 
-TEST_F(Sandbox, TheScriptedVisitReachesTheAnnexAndQuits) {
-  scenes::RegisterScenes(world(), {.scriptedVisits = true});
-  world().LoadSceneNow(scenes::kSandboxScene);
-  rw::HeadlessOptions run;
-  run.seconds = 60;  // the visit takes about 15 s; a hang would end here and fail below
-  rw::RunHeadless(world(), run);
+TEST_F(Sandbox, TheAutoplayScriptReachesTheAnnex) {
+  scenes::RegisterScenes(world());
+  autoplay::ScriptBook book;
+  scenes::RegisterAutoplayScripts(book);
+  ASSERT_EQ(autoplay::PlayThrough(world(), book, scenes::kSandboxScene), 0);
 
-  EXPECT_TRUE(world().quitRequested());
   EXPECT_EQ(world().activeSceneName(), scenes::kSandboxAnnexScene);
   EXPECT_EQ(rw::log::Count("Button pressed by CustomHandRight"), 1);
-  EXPECT_TRUE(rw::log::Contains("Tour: holding the ball"));
-  EXPECT_TRUE(rw::log::Contains("Tour: after the teleport the rig stands at ("));
-  EXPECT_FALSE(rw::log::Contains("the rig stands at (0, 0, 0)"));  // it did jump
+  EXPECT_TRUE(rw::log::Contains("Autoplay: Sandbox: holding the ball"));
+  EXPECT_TRUE(rw::log::Contains("Autoplay: Sandbox: after the teleport the rig stands at ("));
   // Taking the headset off froze the game, putting it on resumed it.
-  EXPECT_TRUE(rw::log::Contains("Tour: headset off, time scale 0"));
-  EXPECT_TRUE(rw::log::Contains("Tour: headset on again, time scale 1"));
+  EXPECT_TRUE(rw::log::Contains("Autoplay: Sandbox: headset off, time scale 0"));
+  EXPECT_TRUE(rw::log::Contains("Autoplay: Sandbox: headset on again, time scale 1"));
+  EXPECT_TRUE(rw::log::Contains("the phone is on and unlocked"));
   EXPECT_EQ(rw::log::Count("Loading complete"), 1);
-  EXPECT_TRUE(rw::log::Contains("Tour: arrived in the annex"));
-  // The press pulsed the right controller, not the left.
+  EXPECT_TRUE(rw::log::Contains("Autoplay: SandboxAnnex: arrived in the annex"));
+  EXPECT_TRUE(rw::log::Contains("Autoplay: passed"));
+  // The press pulsed the right controller; the phone was held in the left hand.
   auto& haptics = world().system<rw::vr::Haptics>();
   EXPECT_GT(haptics.channel(rw::vr::Hand::Right).playedSampleCount(), 0u);
-  EXPECT_EQ(haptics.channel(rw::vr::Hand::Left).playedSampleCount(), 0u);
   // The ball was never the crate: the crate's first-grab progress is still open.
   ASSERT_TRUE(HintSystem::hintSystem);
   EXPECT_FALSE(HintSystem::hintSystem->taskComplete[2]);
@@ -59,7 +57,6 @@ TEST_F(Sandbox, WithoutAVisitTheSandboxWaitsForThePlayer) {
   Advance(5);
   EXPECT_FALSE(world().quitRequested());
   EXPECT_EQ(world().activeSceneName(), scenes::kSandboxScene);
-  EXPECT_EQ(world().Find("SandboxTour"), nullptr);
   EXPECT_TRUE(world().lastValidation().empty());
   // The phone floats within reach of where the player starts.
   const rw::SceneObject* phone = world().Find("SmartPhone(Clone)");

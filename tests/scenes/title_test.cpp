@@ -2,6 +2,10 @@
 // slots, erasing, the arcade tape and the bouncing logo, all through fingertip presses and a hand
 // carrying the tapes.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "core/my_scene_loader.h"
@@ -185,12 +189,15 @@ TEST_F(TitleTest, AnEraseThatCannotBeWrittenKeepsTheTapeAndTheConfirmation) {
   Open();
   InsertAndClose("Tape1");
   EXPECT_EQ(Percentage(), "16/100 Complete");
-  // A folder where the save's temporary file must go makes every write fail.
-  fs::create_directory(TapeFile("/tape1.dat.tmp"));
+  // Another program saving in the data folder all along makes every write fail.
+  const int other = ::open(TapeFile("/tape1.dat").parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
   EXPECT_TRUE(Record());
   EXPECT_TRUE(Play());
   EXPECT_TRUE(Record());
   EXPECT_TRUE(Play());
+  ::close(other);
   EXPECT_TRUE(rw::log::Contains("could not be erased"));
   EXPECT_EQ(vcr->recordPressCounter, 1);
   EXPECT_TRUE(Shown(vcr->allScreenTyping2));

@@ -1,7 +1,14 @@
 // Save files on disk: atomic replacement, loading, setting aside and save paths.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "platform/serialization/file_io.h"
 #include "platform/serialization/save_files.h"
@@ -55,21 +62,148 @@ TEST(AtomicWrite, AFailedFolderSyncIsReportedWithTheNewFileInPlace) {
 
   const SaveStatus status = WriteFileAtomically(target, kNew, options);
 
-  ASSERT_FALSE(status.ok());
-  EXPECT_NE(status.error().reason.find("saved, but cannot sync the folder"), std::string::npos);
+  // The file was replaced: that is a save, with a warning for the log.
+  ASSERT_TRUE(status.ok());
+  EXPECT_NE(status.warning().find("saved, but cannot sync the folder"), std::string::npos);
   EXPECT_EQ(ReadBytes(target), kNew);
 }
 
-TEST(AtomicWrite, ReplacesTheFileAndRemovesAStaleTemporary) {
+TEST(AtomicWrite, RemovesOnlyTemporariesThatAreOldOrOurOwn) {
   TempFolder folder;
   const fs::path target = folder / "playerInfo.dat";
   WriteBytes(target, kOld);
-  WriteBytes(TempOf(target), {'s', 't', 'a', 'l', 'e'});  // left by a crash mid-save
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const fs::path crashed = TempOf(target);  // an older writer's fixed name, left an hour ago
+  WriteBytes(crashed, {'s'});
+  fs::last_write_time(crashed, old);
+  const fs::path ours = folder / ("playerInfo.dat." + std::to_string(::getpid()) + "-999.tmp");
+  WriteBytes(ours, {'o'});
+  const fs::path busy = folder / "playerInfo.dat.1-1.tmp";  // another writer's, fresh
+  WriteBytes(busy, {'b'});
+  const fs::path otherSave = folder / "sandbox.dat.1-1.tmp";
+  WriteBytes(otherSave, {'x'});
+  fs::last_write_time(otherSave, old);
 
   ASSERT_TRUE(WriteFileAtomically(target, kNew).ok());
 
   EXPECT_EQ(ReadBytes(target), kNew);
-  EXPECT_FALSE(fs::exists(TempOf(target)));
+  EXPECT_FALSE(fs::exists(crashed));
+  EXPECT_FALSE(fs::exists(ours));
+  EXPECT_TRUE(fs::exists(busy));
+  EXPECT_TRUE(fs::exists(otherSave)) << "another save's temporary is its own writer's business";
+  // Nothing else is left: the write's own temporary is gone too.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path())) ++entries;
+  EXPECT_EQ(entries, 3);
+}
+
+TEST(AtomicWrite, ALinkPlantedWhereATemporaryMightGoIsNeverWrittenThrough) {
+  TempFolder folder;
+  const fs::path target = folder / "achievements.txt";
+  const fs::path outside = folder / "outside.txt";
+  WriteBytes(outside, kOld);
+  fs::create_symlink(outside, TempOf(target));
+  for (int i = 1; i <= 20; ++i)
+    fs::create_symlink(outside, folder / ("achievements.txt." + std::to_string(::getpid()) + "-" +
+                                          std::to_string(i) + ".tmp"));
+  ASSERT_TRUE(WriteFileAtomically(target, kNew).ok());
+  EXPECT_EQ(ReadBytes(target), kNew);
+  EXPECT_EQ(ReadBytes(outside), kOld);
+  EXPECT_FALSE(fs::is_symlink(target));
+}
+
+TEST(AtomicWrite, AWriterWaitsForAnotherAndGivesUpWithoutTouchingTheFile) {
+  TempFolder folder;
+  const fs::path target = folder / "playerInfo.dat";
+  WriteBytes(target, kOld);
+  // Another program is saving in the folder.
+  const int other = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  AtomicWriteOptions options;
+  options.lockWait = std::chrono::milliseconds(50);
+  const SaveStatus status = WriteFileAtomically(target, kNew, options);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().kind, SaveErrorKind::Io);
+  EXPECT_NE(status.error().reason.find("another program is saving"), std::string::npos);
+  EXPECT_EQ(ReadBytes(target), kOld);
+  // Once it is done, the save goes through.
+  ::close(other);
+  EXPECT_TRUE(WriteFileAtomically(target, kNew, options).ok());
+  EXPECT_EQ(ReadBytes(target), kNew);
+}
+
+TEST(AtomicWrite, ASecondWriterMidWayThroughTheFirstWaitsInsteadOfTakingItsPlace) {
+  TempFolder folder;
+  const fs::path target = folder / "playerInfo.dat";
+  WriteBytes(target, kOld);
+  const Bytes a(100, 'a');
+  const Bytes b(100, 'b');
+  SaveStatus second;
+  AtomicWriteOptions first;
+  // The first writer has made its temporary and not written it yet when the second one starts.
+  first.injectFailure = [&](AtomicWriteStep step) {
+    if (step == AtomicWriteStep::WriteTemp) {
+      AtomicWriteOptions quick;
+      quick.lockWait = std::chrono::milliseconds(20);
+      second = WriteFileAtomically(target, b, quick);
+    }
+    return false;
+  };
+  ASSERT_TRUE(WriteFileAtomically(target, a, first).ok());
+  EXPECT_FALSE(second.ok());
+  EXPECT_EQ(ReadBytes(target), a);
+}
+
+TEST(AtomicWrite, TwoWritersOfOneFileNeverPublishAnEmptyOrTornFile) {
+  TempFolder folder;
+  const fs::path target = folder / "playerInfo.dat";
+  const Bytes a(4096, 'a');
+  const Bytes b(3000, 'b');
+  WriteBytes(target, a);
+  std::atomic<bool> failed{false};
+  const auto writer = [&](const Bytes& bytes) {
+    AtomicWriteOptions options;
+    options.lockWait = std::chrono::seconds(10);
+    for (int i = 0; i < 60; ++i)
+      if (!WriteFileAtomically(target, bytes, options).ok()) failed = true;
+  };
+  std::atomic<bool> writing{true};
+  int bad = 0;
+  int reads = 0;
+  std::thread reader([&] {
+    while (writing) {
+      const Bytes now = ReadBytes(target);
+      ++reads;
+      if (now != a && now != b) ++bad;
+    }
+  });
+  std::thread first(writer, std::cref(a));
+  std::thread second(writer, std::cref(b));
+  first.join();
+  second.join();
+  writing = false;
+  reader.join();
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path())) ++entries;
+  EXPECT_EQ(entries, 1) << "no temporary left behind";
+}
+
+TEST(ReadWholeFile, FollowsNoLinkAndOpensNothingButARegularFile) {
+  TempFolder folder;
+  WriteBytes(folder / "real.dat", kOld);
+  fs::create_symlink(folder / "real.dat", folder / "link.dat");
+  fs::create_symlink("/dev/zero", folder / "zero.dat");
+  ASSERT_EQ(::mkfifo((folder / "fifo.dat").c_str(), 0600), 0);
+  for (const char* name : {"link.dat", "zero.dat", "fifo.dat"}) {
+    SCOPED_TRACE(name);
+    auto read = ReadWholeFile(folder / name, 1024);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().kind, SaveErrorKind::Io);
+  }
+  EXPECT_EQ(ReadWholeFile(folder / "real.dat", 1024).value(), kOld);
 }
 
 TEST(AtomicWrite, ARealRenameFailureKeepsWhatWasThere) {
@@ -177,14 +311,30 @@ TEST(SavePath, AcceptsOnlyAFileDirectlyInTheDataFolder) {
       std::string("/player\0Info.dat", 16),
       "/player\nInfo.dat",
       "/" + std::string(kMaxSaveFileNameBytes + 1, 'a'),
+      // The store's own files: temporaries, set-aside copies, the achievements, another store's.
+      "/playerInfo.dat.tmp",
+      "/playerInfo.dat.123-4.tmp",
+      "/tape.unreadable",
+      "/tape.unreadable-3",
+      "/achievements.txt",
+      "/playerLoco.dat",
+      // Not UTF-8: a stray continuation byte, an overlong slash, a surrogate.
+      "/tape\x80.dat",
+      "/tape\xc0\xaf.dat",
+      "/tape\xed\xa0\x80.dat",
   };
+  const std::string_view others[] = {kComfortFileName};
   for (const auto& name : refused) {
     SCOPED_TRACE(name);
-    const auto path = SaveFilePath(data, name);
+    const auto path = SaveFilePath(data, name, others);
     ASSERT_FALSE(path.ok()) << path.value();
     EXPECT_EQ(path.error().kind, SaveErrorKind::InvalidArgument);
   }
   EXPECT_FALSE(SaveFilePath("", "/playerInfo.dat").ok());
+  // Names that only look alike are fine.
+  EXPECT_TRUE(SaveFilePath(data, "/tape.unreadable-x", others).ok());
+  EXPECT_TRUE(SaveFilePath(data, "/Bänd 2.dat", others).ok());
+  EXPECT_TRUE(SaveFilePath(data, "/playerLoco.dat").ok()) << "the comfort store's own file";
 }
 
 }  // namespace

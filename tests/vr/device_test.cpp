@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -237,6 +238,14 @@ TEST_P(VrRecenterTest, TheHeadBecomesTheOriginFacingForwardAndTheHandsFollow) {
   EXPECT_TRUE(hand == c.headAfter + Vector3(0, 0, 0.5f))
       << hand.x << " " << hand.y << " " << hand.z;
   EXPECT_TRUE(device().handPose(Hand::Left).rotation == Quaternion::identity());
+  // The mapping's inverse gives back what the runtime reported.
+  const rw::vr::Pose raw = device().RawFromApp(device().handPose(Hand::Left));
+  EXPECT_LT(Vector3::Distance(raw.position, {1.5f, 1.6f, 2}), 1e-5f);
+  EXPECT_GT(std::abs(Quaternion::Dot(raw.rotation, Quaternion::Euler(0, 90, 0))), 1 - 1e-6f);
+  const rw::vr::Pose there{{0.2f, -0.3f, 0.7f}, Quaternion::Euler(5, -30, 15)};
+  const rw::vr::Pose back = device().AppFromRaw(device().RawFromApp(there));
+  EXPECT_LT(Vector3::Distance(back.position, there.position), 1e-5f);
+  EXPECT_GT(std::abs(Quaternion::Dot(back.rotation, there.rotation)), 1 - 1e-6f);
   // Later motion is measured from the new origin.
   player().SetHeadPose({1, 1.6f, 3}, facing);
   Frames(1);

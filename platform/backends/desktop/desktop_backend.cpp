@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "audio_output.h"
@@ -12,6 +13,8 @@
 #include "overlay_renderer.h"
 #include "platform/backends/desktop.h"
 #include "platform/core/log.h"
+#include "platform/interaction/grabbable.h"
+#include "platform/interaction/grabber.h"
 #include "platform/interaction/screen_fader.h"
 #include "platform/media/camera.h"
 #include "platform/media/media_system.h"
@@ -36,6 +39,28 @@ using desktop::HeadsetSimulator;
 constexpr const char* kModelName = "Desktop Simulator";
 // Scene lookups that found nothing are retried this often, not every frame.
 constexpr int64_t kLookupRetryFrames = 30;
+// How long a notice to the player stays up.
+constexpr double kNoticeSeconds = 2.5;
+// The grip reads as closed from here (the grabbers' default begin threshold).
+constexpr float kGripClosed = 0.55f;
+
+// The cursor's colours: what the active hand would do now.
+constexpr Color kAimColor{0.3f, 0.95f, 1, 1};       // cyan: nothing special
+constexpr Color kInReachColor{0.35f, 1, 0.45f, 1};  // green: Space reaches it
+constexpr Color kTooFarColor{1, 0.3f, 0.25f, 1};    // red: out of reach, walk closer
+constexpr Color kTouchColor{1, 0.85f, 0.2f, 1};     // yellow: a grip takes it now
+constexpr Color kHoldColor{0.4f, 1, 0.4f, 1};       // green: held
+
+// What something under the cursor or the hand is, for the highlight: the object that can be
+// taken (a grabbable) or pressed (a trigger volume, a button's), walking up from what was hit.
+SceneObject* Handled(SceneObject* hit) {
+  for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+    SceneObject& o = t->sceneObject();
+    if (o.GetComponent<Grabbable>()) return &o;
+    if (const Collider* c = o.GetComponent<Collider>(); c && c->isTrigger()) return &o;
+  }
+  return nullptr;
+}
 
 double Now() {
   using Clock = std::chrono::steady_clock;
@@ -109,10 +134,20 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
   Ref<vr::CameraRig> rig;
   Ref<ScreenFader> fader;
   Ref<Transform> pointers[vr::kHandCount];
+  Ref<Grabber> grabbers[vr::kHandCount];
   bool gameDrawsHand[vr::kHandCount] = {false, false};
   bool sceneChanged = true;
   int64_t nextLookupFrame = 0;
   int64_t frameIndex = 0;
+
+  // What the active hand aims at, touches or holds, worked out after each frame.
+  desktop::HandFocus focus;
+  Ref<SceneObject> focusTarget;
+  std::vector<Renderer*> highlighted;
+  const char* notice = nullptr;
+  double noticeSecondsLeft = 0;
+  uint32_t seenReachSerial = 0;
+  bool gripWasClosed = false;
 
   desktop::CameraView camera;
   desktop::GloveDraw gloves[vr::kHandCount];
@@ -228,6 +263,9 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
         fader = rig->centerEyeAnchor->sceneObject().GetComponentInChildren<ScreenFader>();
       if (!fader) fader = world.FindFirstOfKind<ScreenFader>();
     }
+    if (!grabbers[0] || !grabbers[1])
+      for (Grabber* g : world.FindAllOfKind<Grabber>())
+        if (!grabbers[static_cast<int>(g->hand)]) grabbers[static_cast<int>(g->hand)] = g;
     for (int h = 0; h < vr::kHandCount; ++h) {
       Transform* anchor = rig ? rig->handAnchor(static_cast<vr::Hand>(h)) : nullptr;
       if (!pointers[h] && rig) pointers[h] = rig->fingertip(static_cast<vr::Hand>(h));
@@ -263,10 +301,17 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     return (left && t.IsChildOf(left)) || (right && t.IsChildOf(right));
   }
 
-  // The nearest of the physics ray (colliders, as the game's own queries see them) and the
-  // drawn shapes (renderers' boxes: what the player sees), the hands excluded from both.
   bool Hit(Vector3 direction, Vector3& point) override {
-    const Vector3 worldDir = (camera.rotation * direction).normalized();
+    SceneObject* object = nullptr;
+    if (!HitWorld((camera.rotation * direction).normalized(), point, object)) return false;
+    point = Quaternion::Inverse(camera.rotation) * (point - camera.eye);
+    return true;
+  }
+
+  // The nearest of the physics ray (colliders, as the game's own queries see them) and the
+  // drawn shapes (renderers' boxes: what the player sees), the hands excluded from both; the
+  // point in world space and the object hit.
+  bool HitWorld(Vector3 worldDir, Vector3& point, SceneObject*& object) {
     const float reach = HeadsetSimulator::kPokeMaxDistance * 4;
     const Transform* exclude[vr::kHandCount] = {nullptr, nullptr};
     if (vr::CameraRig* r = ActiveRig()) {
@@ -276,12 +321,14 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     bool found = false;
     float best = reach;
     Vector3 bestPoint;
+    object = nullptr;
     desktop::PickHit pick;
     if (desktop::PickRenderer(*media, scene->meshes(), camera.eye, worldDir, reach, exclude,
                               pick)) {
       found = true;
       best = pick.distance;
       bestPoint = pick.point;
+      object = pick.renderer ? &pick.renderer->sceneObject() : nullptr;
     }
     if (PhysicsWorld* physics = world.findSystem<PhysicsWorld>()) {
       Vector3 origin = camera.eye;
@@ -298,12 +345,85 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
         found = true;
         best = travelled + hit.distance;
         bestPoint = hit.point;
+        object = hit.collider ? &hit.collider->sceneObject() : nullptr;
         break;
       }
     }
     if (!found) return false;
-    point = Quaternion::Inverse(camera.rotation) * (bestPoint - camera.eye);
+    point = bestPoint;
     return true;
+  }
+
+  // What the active hand holds, touches, or would reach: the cursor's colour, the marker where a
+  // reach would land, the highlighted object, and the notices when a reach or a grip finds
+  // nothing.
+  void UpdateFocus(double frameSeconds) {
+    const vr::Hand hand = simulator.activeHand();
+    Grabber* grabber = grabbers[static_cast<int>(hand)].get();
+    if (grabber && !grabber->isActiveAndEnabled()) grabber = nullptr;
+    focus = {};
+    SceneObject* target = nullptr;
+    if (Grabbable* held = grabber ? grabber->grabbedObject() : nullptr) {
+      focus.kind = desktop::HandFocus::Kind::Holding;
+      target = &held->sceneObject();
+    } else if (Grabbable* touched = grabber ? grabber->TouchedGrabbable() : nullptr) {
+      focus.kind = desktop::HandFocus::Kind::Touching;
+      target = &touched->sceneObject();
+    } else if (ActiveRig() || !rig) {
+      const HeadsetSimulator::View view{width, height, options.verticalFovDegrees};
+      const Vector3 dir =
+          (camera.rotation * HeadsetSimulator::ViewRay(controls.mouse, view)).normalized();
+      SceneObject* hitObject = nullptr;
+      Vector3 point;
+      if (HitWorld(dir, point, hitObject)) {
+        focus.hasPoint = true;
+        focus.point = point;
+        const bool near = Vector3::Distance(point, camera.eye) <= HeadsetSimulator::kMaxReach;
+        focus.kind = near ? desktop::HandFocus::Kind::InReach : desktop::HandFocus::Kind::TooFar;
+        target = Handled(hitObject);
+      }
+    }
+    focusTarget = target;
+    highlighted.clear();
+    if (target) target->GetComponentsInChildren<Renderer>(highlighted);
+
+    // A reach that found nothing to land on, or a grip that closed on nothing, says why.
+    if (simulator.reachSerial() != seenReachSerial) {
+      seenReachSerial = simulator.reachSerial();
+      if (simulator.reachOutcome() == HeadsetSimulator::ReachOutcome::TooFar)
+        Notice("Too far: walk closer (W A S D). The hand reaches 1.2 m.");
+      else if (simulator.reachOutcome() == HeadsetSimulator::ReachOutcome::NothingThere)
+        Notice("Nothing under the cursor to reach.");
+    }
+    const bool closed = simulator.frame().controller(hand).handTrigger >= kGripClosed;
+    if (closed && !gripWasClosed && grabber && !grabber->grabbedObject())
+      Notice(focus.kind == desktop::HandFocus::Kind::TooFar
+                 ? "Too far to grip: walk closer, then Space to reach."
+                 : "Nothing in the hand to grip: point at it, Space to reach, then grip.");
+    gripWasClosed = closed;
+    noticeSecondsLeft -= frameSeconds;
+    if (noticeSecondsLeft <= 0) notice = nullptr;
+  }
+
+  void Notice(const char* text) {
+    notice = text;
+    noticeSecondsLeft = kNoticeSeconds;
+  }
+
+  Color CursorColor() const {
+    switch (focus.kind) {
+      case desktop::HandFocus::Kind::Holding:
+        return kHoldColor;
+      case desktop::HandFocus::Kind::Touching:
+        return kTouchColor;
+      case desktop::HandFocus::Kind::InReach:
+        return kInReachColor;
+      case desktop::HandFocus::Kind::TooFar:
+        return kTooFarColor;
+      case desktop::HandFocus::Kind::Nothing:
+        break;
+    }
+    return kAimColor;
   }
 
   // ---- the frame ----
@@ -351,6 +471,9 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
       g.visible =
           options.drawHands && (!r || (anchor && anchor->sceneObject().activeInHierarchy()));
       g.pointerOnly = gameDrawsHand[h];
+      // While the active hand aims (holds nothing), it is see-through over its target.
+      g.translucent = g.active && focus.kind != desktop::HandFocus::Kind::Holding;
+      g.pointerColor = g.active ? CursorColor() : kAimColor;
       if (anchor) {
         g.position = anchor->position();
         g.rotation = anchor->rotation();
@@ -488,6 +611,8 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     UpdateViewSize();
     const float sx = static_cast<float>(width) / static_cast<float>(std::max(windowW, 1));
     const float sy = static_cast<float>(height) / static_cast<float>(std::max(windowH, 1));
+    if (options.readInput)
+      input.SetHandState(controls, simulator.gripping(), !simulator.gameKeyboard());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       const bool quit = event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT &&
@@ -513,6 +638,7 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     const double drawStart = Now();
     RefreshLookups();
     UpdateCamera();
+    UpdateFocus(frameSeconds);
     UpdateGloves();
     videos->Sync(*media);
     audio.Sync(*media, camera.eye, camera.rotation, options.fixedFrameSeconds <= 0);
@@ -520,6 +646,17 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     pictures->Draw(*media, *scene);
     post->BeginScene(desktop::PostProcess::kView, width, height);
     scene->Draw(*media, camera, gloves, vr::kHandCount);
+    if (options.drawHands) {
+      // The highlight pulses gently, so it reads as a hint rather than the object's colour.
+      const float pulse =
+          0.16f + 0.06f * std::sin(static_cast<float>(frameIndex) * 0.12f);
+      const Color c = CursorColor();
+      scene->DrawHighlights(highlighted, {c.r * pulse, c.g * pulse, c.b * pulse, 1});
+      // A constant size on screen, near or far.
+      if (focus.hasPoint)
+        scene->DrawMarker(focus.point, 0.012f * Vector3::Distance(focus.point, camera.eye),
+                          CursorColor());
+    }
     vr::CameraRig* r = ActiveRig();
     post->Finish(desktop::PostProcess::kView, r ? &r->centerEyeAnchor->sceneObject() : nullptr);
 
@@ -537,6 +674,13 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     state.gripLatched[0] = simulator.gripLatched(vr::Hand::Left);
     state.gripLatched[1] = simulator.gripLatched(vr::Hand::Right);
     state.gamepad = controls.gamepad.connected;
+    state.notice = notice;
+    vr::Haptics* haptics = world.findSystem<vr::Haptics>();
+    for (int h = 0; h < vr::kHandCount; ++h) {
+      state.grip[h] = simulator.frame().controller(static_cast<vr::Hand>(h)).handTrigger;
+      state.haptic[h] =
+          haptics ? haptics->channel(static_cast<vr::Hand>(h)).frameAmplitude() / 255.0f : 0;
+    }
     overlay->Draw(state, scene->font(), width, height);
     post->Present();
     scene->Collect();
@@ -603,6 +747,15 @@ vr::Hand DesktopBackend::activeHand() const {
 }
 bool DesktopBackend::helpShown() const {
   return impl_->simulator.helpShown();
+}
+DesktopBackend::HandAim DesktopBackend::handAim() const {
+  return static_cast<HandAim>(impl_->focus.kind);
+}
+const char* DesktopBackend::notice() const {
+  return impl_->notice;
+}
+SceneObject* DesktopBackend::highlightedObject() const {
+  return impl_->focusTarget.get();
 }
 bool DesktopBackend::gameKeyboard() const {
   return impl_->simulator.gameKeyboard();

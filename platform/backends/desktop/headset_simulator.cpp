@@ -9,7 +9,6 @@ namespace {
 using vr::Hand;
 using vr::Key;
 
-constexpr float kMinDepth = 0.15f, kMaxDepth = 1.2f, kDepthPerNotch = 0.05f;
 constexpr float kPitchLimit = 85;
 // A poke with nothing in reach jabs this far forward.
 constexpr float kAirJab = 0.25f;
@@ -53,8 +52,12 @@ void HeadsetSimulator::Reset(float headHeight) {
   headPosition_ = {0, headHeight, 0};
   yaw_ = pitch_ = 0;
   active_ = Hand::Right;
-  handLocal_[Index(Hand::Left)] = {{-0.18f, -0.28f, 0.35f}, Quaternion::identity()};
+  // The right hand starts active in front; the left waits low at its side, clear of the view.
+  handLocal_[Index(Hand::Left)] = ParkedPose(Hand::Left);
   handLocal_[Index(Hand::Right)] = {{0.18f, -0.28f, 0.35f}, Quaternion::identity()};
+  wrist_[0] = wrist_[1] = Vector3::zero();
+  gripping_ = false;
+  reachOutcome_ = ReachOutcome::None;
   depth_ = 0.45f;
   gripLatch_[0] = gripLatch_[1] = false;
   help_ = overlay_ = gameKeyboard_ = false;
@@ -66,6 +69,7 @@ const std::bitset<vr::kKeyCount>& HeadsetSimulator::SimulatorKeys() {
   static const std::bitset<vr::kKeyCount> keys = [] {
     std::bitset<vr::kKeyCount> b;
     for (Key k : {Key::W, Key::A, Key::S, Key::D, Key::Q, Key::E, Key::LeftShift, Key::RightShift,
+                  kWristKey,
                   Key::Space, Key::Tab, Key::G, Key::T, Key::F, Key::Digit1, Key::Digit2,
                   Key::Digit3, Key::Digit4, Key::UpArrow, Key::DownArrow, Key::LeftArrow,
                   Key::RightArrow, Key::C, Key::R, Key::H, Key::Escape, Key::O, Key::F1,
@@ -74,6 +78,11 @@ const std::bitset<vr::kKeyCount>& HeadsetSimulator::SimulatorKeys() {
     return b;
   }();
   return keys;
+}
+
+vr::Pose HeadsetSimulator::ParkedPose(Hand hand) {
+  const float side = hand == Hand::Left ? -1.0f : 1.0f;
+  return {{0.32f * side, -0.5f, 0.22f}, Quaternion::identity()};
 }
 
 bool HeadsetSimulator::Pressed(const DesktopControls& c, Key k) const {
@@ -99,6 +108,8 @@ void HeadsetSimulator::Update(const DesktopControls& controls, float seconds, co
 
   if (Pressed(c, Key::F1)) help_ = !help_;
   if (Pressed(c, Key::Tab)) {
+    // The hand let go of waits at its side, unless its grip is latched (it holds something).
+    if (!gripLatch_[Index(active_)]) handLocal_[Index(active_)] = ParkedPose(active_);
     active_ = active_ == Hand::Left ? Hand::Right : Hand::Left;
     pokeTime_ = -1;
   }
@@ -136,19 +147,38 @@ void HeadsetSimulator::UpdateActiveHand(const DesktopControls& c, float seconds,
                                         PokeProbe& probe) {
   vr::Pose& hand = handLocal_[Index(active_)];
   const Vector3 tip = probe.FingertipOffset(active_);
-  depth_ = math::Clamp(depth_ + c.wheel * kDepthPerNotch, kMinDepth, kMaxDepth);
+  gripping_ = gripLatch_[Index(active_)] || c.leftButton;
+  Vector3& wrist = wrist_[Index(active_)];
+  const bool turningWrist = c.keys.Held(kWristKey);
+  if (turningWrist) {
+    wrist.x = math::Clamp(wrist.x + c.wristDelta.y * kWristDegreesPerPixel, -kWristLimit,
+                          kWristLimit);
+    wrist.y = math::Clamp(wrist.y + c.wristDelta.x * kWristDegreesPerPixel, -kWristLimit,
+                          kWristLimit);
+    wrist.z = math::Clamp(wrist.z - c.wheel * kWristRollPerNotch, -kWristLimit, kWristLimit);
+  } else {
+    depth_ = math::Clamp(depth_ + c.wheel * (gripping_ ? kDepthPerNotchGripping : kDepthPerNotch),
+                         kMinDepth, kMaxReach);
+  }
   const Vector3 dir = ViewRay(c.mouse, view);
-  // The hand points along the cursor's ray, tipped down a little so the back of the glove shows.
-  const Quaternion aim =
-      Quaternion::LookRotation(dir, Vector3::up()) * Quaternion::Euler(kHandTilt, 0, 0);
+  // The hand points along the cursor's ray, tipped down a little so the back of the glove shows,
+  // and turned by the wrist.
+  const Quaternion aim = Quaternion::LookRotation(dir, Vector3::up()) *
+                         Quaternion::Euler(kHandTilt, 0, 0) *
+                         Quaternion::Euler(wrist.x, wrist.y, wrist.z);
 
   // A reach sets the hand's depth so its palm lands just inside what the cursor points at, and
   // the hand stays at that depth, ready to grip.
   if (Pressed(c, Key::Space)) {
+    ++reachSerial_;
     Vector3 hit;
     if (probe.Hit(dir, hit)) {
       const float along = Vector3::Dot(aim * tip, dir) - Vector3::Dot(aim * kPalmOffset, dir);
-      depth_ = math::Clamp(hit.magnitude() + kReachDepth + along, kMinDepth, kMaxDepth);
+      const float wanted = hit.magnitude() + kReachDepth + along;
+      reachOutcome_ = wanted > kMaxReach ? ReachOutcome::TooFar : ReachOutcome::Reached;
+      depth_ = math::Clamp(wanted, kMinDepth, kMaxReach);
+    } else {
+      reachOutcome_ = ReachOutcome::NothingThere;
     }
   }
 

@@ -52,6 +52,18 @@ class HeadsetSimulator {
   static constexpr float kReachDepth = 0.02f;
   static constexpr float kWalkSpeed = 1.5f;  // metres per second, times 3 with Shift
   static constexpr float kLookDegreesPerPixel = 0.15f;
+  // The hand's reach from the eyes (the wheel's and Space's farthest depth), and the wheel's
+  // step, finer while the hand grips (carrying something, pulling a handle).
+  static constexpr float kMinDepth = 0.15f, kMaxReach = 1.2f;
+  static constexpr float kDepthPerNotch = 0.05f, kDepthPerNotchGripping = 0.02f;
+  // Ctrl held: the mouse turns the active hand's wrist (yaw across, pitch up and down) and the
+  // wheel rolls it; the hand stays where it is.
+  static constexpr vr::Key kWristKey = vr::Key::LeftControl;
+  static constexpr float kWristDegreesPerPixel = 0.3f, kWristRollPerNotch = 15;
+  static constexpr float kWristLimit = 120;  // degrees each way
+
+  // What the last reach (Space) found.
+  enum class ReachOutcome : uint8_t { None, Reached, TooFar, NothingThere };
 
   // Stands the head `headHeight` above the tracking origin, facing +Z, the hands at rest in
   // front, the headset on, the overlay closed.
@@ -72,6 +84,13 @@ class HeadsetSimulator {
   bool overlayOpen() const { return overlay_; }
   bool poking() const { return pokeTime_ >= 0; }
   bool gripLatched(vr::Hand hand) const { return gripLatch_[static_cast<int>(hand)]; }
+  // The active hand grips (the left button or its latch).
+  bool gripping() const { return gripping_; }
+  ReachOutcome reachOutcome() const { return reachOutcome_; }
+  // Counts reaches, so a caller sees each one once.
+  uint32_t reachSerial() const { return reachSerial_; }
+  // The active hand's wrist turn (yaw, pitch, roll in degrees) on top of its aim.
+  Vector3 wrist() const { return wrist_[static_cast<int>(active_)]; }
   float handDepth() const { return depth_; }
 
   // The head-local unit direction through a pixel of the view.
@@ -83,6 +102,8 @@ class HeadsetSimulator {
   void UpdateActiveHand(const DesktopControls& c, float seconds, const View& view,
                         PokeProbe& probe);
   void FillControllers(const DesktopControls& c);
+  // Where an idle hand waits: low and to its own side, out of the view's middle.
+  static vr::Pose ParkedPose(vr::Hand hand);
 
   vr::TrackedInputFrame frame_;
   std::bitset<vr::kKeyCount> previousKeys_;
@@ -97,6 +118,10 @@ class HeadsetSimulator {
   bool help_ = false;
   bool overlay_ = false;
   bool gameKeyboard_ = false;
+  bool gripping_ = false;
+  Vector3 wrist_[vr::kHandCount];
+  ReachOutcome reachOutcome_ = ReachOutcome::None;
+  uint32_t reachSerial_ = 0;
 
   // A poke under way: seconds since it began (negative: none), and its head-local ends.
   float pokeTime_ = -1;

@@ -25,6 +25,11 @@ struct OverlayState {
   bool gripLatched[vr::kHandCount] = {false, false};
   bool gamepad = false;
   bool gameKeyboard = false;
+  // A short message to the player (a reach too far, a grip on nothing); null for none.
+  const char* notice = nullptr;
+  // Each hand's grip (0..1) and haptic output (0..1) this frame, for the meters.
+  float grip[vr::kHandCount] = {0, 0};
+  float haptic[vr::kHandCount] = {0, 0};
 };
 
 // The help panel's lines: a control and what it does.
@@ -33,6 +38,8 @@ struct HelpLine {
   const char* action;
 };
 const std::vector<HelpLine>& HelpLines();
+// The help panel's "how to" part: a task and how it is done.
+const std::vector<HelpLine>& HowToLines();
 
 class OverlayRenderer {
  public:
@@ -49,6 +56,9 @@ class OverlayRenderer {
   void Rect(float x, float y, float w, float h, const Color& c);
   // Text with its top-left corner at (x, y), `size` pixels a line.
   void Text(std::string_view text, float x, float y, float size, const Color& c);
+  // Width of `text` at `size` pixels a line.
+  float TextWidth(std::string_view text, float size);
+  void DrawHelp(float line);
   void Flush(GLuint texture, int mode);
 
   GLuint program_ = 0;

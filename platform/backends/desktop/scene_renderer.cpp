@@ -207,7 +207,7 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
             IsUnlit(r.material));
   });
   for (int i = 0; i < gloveCount; ++i)
-    if (gloves[i].visible) DrawGlove(gloves[i]);
+    if (gloves[i].visible && !gloves[i].translucent) DrawGlove(gloves[i]);
 
   media.spriteRenderers().ForEach([&](SpriteRenderer& s) {
     if (s.visible() && seen(s))
@@ -254,6 +254,9 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
         break;
     }
   }
+  // A see-through glove goes last, over what it would hide.
+  for (int i = 0; i < gloveCount; ++i)
+    if (gloves[i].visible && gloves[i].translucent) DrawGlove(gloves[i]);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
@@ -373,7 +376,7 @@ void SceneRenderer::DrawGlove(const GloveDraw& g) {
   const float side = g.left ? -1.0f : 1.0f;  // the thumb is at -X on the right hand
   const Color skin = g.left ? Color{0.55f, 0.62f, 0.78f, 1} : Color{0.82f, 0.68f, 0.55f, 1};
   const Color tint = g.active ? skin : skin * 0.8f;
-  const Color glove{tint.r, tint.g, tint.b, 1};
+  const Color glove{tint.r, tint.g, tint.b, g.translucent ? 0.3f : 1.0f};
   const auto part = [&](const GpuMesh& mesh, Vector3 localPos, Quaternion localRot, Vector3 size,
                         Color c) {
     const Vector3 p = g.position + g.rotation * localPos;
@@ -405,10 +408,43 @@ void SceneRenderer::DrawGlove(const GloveDraw& g) {
   // a cursor: from behind the hand the finger itself would hide it.
   const Quaternion none = Quaternion::identity();
   glDisable(GL_DEPTH_TEST);
+  const Color idle{g.pointerColor.r * 0.65f, g.pointerColor.g * 0.65f, g.pointerColor.b * 0.65f, 1};
   DrawLit(meshes_->primitive(MeshKind::Sphere), Mat4::TRS(g.pointer, none, Vector3::one() * 0.02f),
-          Mat3::NormalMatrix(none, Vector3::one()),
-          g.active ? Color{0.3f, 0.95f, 1, 1} : Color{0.2f, 0.6f, 0.7f, 1}, 0, true);
+          Mat3::NormalMatrix(none, Vector3::one()), g.active ? g.pointerColor : idle, 0, true);
   glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawHighlights(std::span<Renderer* const> renderers, const Color& glow) {
+  if (renderers.empty() || !camera_) return;
+  glUseProgram(lit_);
+  glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, camera_->viewProjection.m);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);  // adds light: the object glows in its own shape
+  for (Renderer* r : renderers) {
+    if (!r || !r->visible()) continue;
+    const GpuMesh* mesh = meshes_->For(*r);
+    if (!mesh) continue;
+    const Transform& t = r->transform();
+    DrawLit(*mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()), glow, 0, true);
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawMarker(Vector3 point, float size, const Color& color) {
+  if (!camera_) return;
+  const Quaternion none = Quaternion::identity();
+  glUseProgram(lit_);
+  glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, camera_->viewProjection.m);
+  glDisable(GL_DEPTH_TEST);
+  DrawLit(meshes_->primitive(MeshKind::Sphere), Mat4::TRS(point, none, Vector3::one() * size),
+          Mat3::NormalMatrix(none, Vector3::one()), color, 0, true);
+  glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
 }
 
 }  // namespace rw::desktop

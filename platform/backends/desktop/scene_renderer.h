@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,12 +48,24 @@ struct CameraView {
   void Update();
 };
 
+// What the active hand is on, for the cursor's colour and the highlight.
+struct HandFocus {
+  // In the order of DesktopBackend::HandAim.
+  enum class Kind : uint8_t { Nothing, InReach, TooFar, Touching, Holding };
+  Kind kind = Kind::Nothing;
+  bool hasPoint = false;  // where the cursor's ray meets the scene (InReach, TooFar)
+  Vector3 point;
+};
+
 // One glove, in world space.
 struct GloveDraw {
   bool visible = false;
   bool left = false;
   bool active = false;
   bool pointerOnly = false;  // the scene draws this hand itself: only the pointer is added
+  // Drawn see-through (after everything else), so what the hand aims at stays in sight.
+  bool translucent = false;
+  Color pointerColor{0.3f, 0.95f, 1, 1};
   Vector3 position;
   Quaternion rotation;
   Vector3 pointer;  // the fingertip pointer, world space
@@ -73,6 +86,11 @@ class SceneRenderer {
   // Draws what the camera's culling mask selects into the bound framebuffer (already sized to
   // the view); the gloves (may be none) belong to the player's view only.
   void Draw(MediaSystem& media, const CameraView& camera, const GloveDraw* gloves, int gloveCount);
+
+  // Over the picture just drawn (same camera): the renderers brightened (what the hand can take
+  // or press), and a dot at a world point seen through everything (where a reach would land).
+  void DrawHighlights(std::span<Renderer* const> renderers, const Color& glow);
+  void DrawMarker(Vector3 point, float size, const Color& color);
 
   const FontAtlas& font() const { return font_; }
   MeshLibrary& meshes() { return *meshes_; }

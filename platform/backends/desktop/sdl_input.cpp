@@ -84,8 +84,8 @@ SdlInput::~SdlInput() {
 void SdlInput::Stop() {
   if (pad_) SDL_GameControllerClose(pad_);
   pad_ = nullptr;
-  if (looking_ && window_) SDL_SetRelativeMouseMode(SDL_FALSE);
-  looking_ = false;
+  if (mode_ != MouseMode::Cursor && window_) SDL_SetRelativeMouseMode(SDL_FALSE);
+  mode_ = MouseMode::Cursor;
   window_ = nullptr;
 }
 
@@ -104,8 +104,15 @@ void SdlInput::OpenGamepad(int deviceIndex) {
         "\" connected");
 }
 
+void SdlInput::SetHandState(DesktopControls& controls, bool gripping, bool wristKeyOwned) {
+  gripping_ = gripping;
+  wristKeyOwned_ = wristKeyOwned;
+  if (window_) SyncMouseMode(controls, scaleX_, scaleY_);
+}
+
 void SdlInput::EndFrame(DesktopControls& controls) {
   controls.lookDelta = Vector2();
+  controls.wristDelta = Vector2();
   controls.wheel = 0;
   // Taps counted in the frame just read are let go now.
   controls.keys.held &= ~keysUpLater_;
@@ -119,16 +126,41 @@ void SdlInput::EndFrame(DesktopControls& controls) {
   padDown_.reset();
 }
 
-void SdlInput::SetLooking(bool on) {
-  if (on == looking_) return;
-  looking_ = on;
-  if (on) {
-    // The cursor stays where it was while the mouse turns the head.
-    SDL_GetMouseState(&savedX_, &savedY_);
+void SdlInput::SyncMouseMode(DesktopControls& c, float sx, float sy) {
+  scaleX_ = sx > 0 ? sx : 1;
+  scaleY_ = sy > 0 ? sy : 1;
+  MouseMode want = MouseMode::Cursor;
+  if (c.rightButton)
+    want = MouseMode::Look;
+  else if (wristKeyOwned_ && c.keys.Held(vr::Key::LeftControl))
+    want = MouseMode::Wrist;
+  else if (gripping_ || c.leftButton)
+    want = MouseMode::Drag;
+  if (want == mode_) return;
+  const MouseMode was = mode_;
+  mode_ = want;
+  // The cursor as the controls hold it (a script may have placed it), in window points.
+  if (was == MouseMode::Cursor) {
+    savedX_ = static_cast<int>(c.mouse.x / scaleX_);
+    savedY_ = static_cast<int>(c.mouse.y / scaleY_);
+  }
+  if (want != MouseMode::Cursor) {
     SDL_SetRelativeMouseMode(SDL_TRUE);
+    return;
+  }
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  if (!window_) return;
+  if (was == MouseMode::Drag) {
+    // The dragged cursor comes back to the nearest point inside the window.
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    const float x = math::Clamp(c.mouse.x / scaleX_, 0.0f, static_cast<float>(w - 1));
+    const float y = math::Clamp(c.mouse.y / scaleY_, 0.0f, static_cast<float>(h - 1));
+    c.mouse = {x * scaleX_, y * scaleY_};
+    SDL_WarpMouseInWindow(window_, static_cast<int>(x), static_cast<int>(y));
   } else {
-    SDL_SetRelativeMouseMode(SDL_FALSE);
-    if (window_) SDL_WarpMouseInWindow(window_, savedX_, savedY_);
+    // Looking and turning the wrist leave the cursor where it was.
+    SDL_WarpMouseInWindow(window_, savedX_, savedY_);
   }
 }
 
@@ -144,7 +176,8 @@ bool SdlInput::Handle(const SDL_Event& e, DesktopControls& c, float sx, float sy
         c.leftButton = c.rightButton = c.middleButton = false;
         keysDown_.reset();
         keysUpLater_.reset();
-        SetLooking(false);
+        gripping_ = false;
+        SyncMouseMode(c, sx, sy);
       }
       return true;
     case SDL_KEYDOWN:
@@ -162,14 +195,27 @@ bool SdlInput::Handle(const SDL_Event& e, DesktopControls& c, float sx, float sy
       } else {
         c.keys.Set(key, false);
       }
+      if (key == vr::Key::LeftControl) SyncMouseMode(c, sx, sy);
       return true;
     }
     case SDL_MOUSEMOTION:
-      if (looking_) {
-        c.lookDelta +=
-            Vector2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
-      } else {
-        c.mouse = {static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy};
+      switch (mode_) {
+        case MouseMode::Look:
+          c.lookDelta +=
+              Vector2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+          break;
+        case MouseMode::Wrist:
+          c.wristDelta +=
+              Vector2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+          break;
+        case MouseMode::Drag:
+          // Past the window's edges too: the hand keeps following the mouse.
+          c.mouse += Vector2(static_cast<float>(e.motion.xrel) * sx,
+                             static_cast<float>(e.motion.yrel) * sy);
+          break;
+        case MouseMode::Cursor:
+          c.mouse = {static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy};
+          break;
       }
       return true;
     case SDL_MOUSEBUTTONDOWN:
@@ -190,7 +236,7 @@ bool SdlInput::Handle(const SDL_Event& e, DesktopControls& c, float sx, float sy
       } else {
         *button = false;
       }
-      if (i == 2) SetLooking(down);
+      SyncMouseMode(c, sx, sy);
       return true;
     }
     case SDL_MOUSEWHEEL: {

@@ -81,6 +81,7 @@ struct DesktopControls {
   vr::KeyboardFrame keys;  // keys held (the development keyboard sees them as well)
   Vector2 mouse;           // cursor, pixels from the top-left of the view
   Vector2 lookDelta;       // pixels the mouse moved while looking (right button), this frame
+  Vector2 wristDelta;      // pixels the mouse moved while turning the wrist (Ctrl), this frame
   float wheel = 0;         // wheel notches this frame, away from the player positive
   bool leftButton = false;
   bool rightButton = false;
@@ -134,6 +135,16 @@ class DesktopBackend {
   // keyboard and none drives the simulator. Otherwise the simulator's keys (walking, reaching,
   // the hands' buttons, ...) drive it and only the other keys reach the game.
   bool gameKeyboard() const;
+  // What the active hand is on, as the cursor's colour shows it: nothing; a surface a reach
+  // (Space) lands on, within 1.2 m (green, a marker where it lands); one beyond that (red);
+  // a grabbable a grip takes now (yellow, highlighted); something held (green, highlighted).
+  // A grabbable or button under the cursor is highlighted too.
+  enum class HandAim : uint8_t { Nothing, InReach, TooFar, Touching, Holding };
+  HandAim handAim() const;
+  // The notice shown to the player (a reach too far, a grip on nothing), or null.
+  const char* notice() const;
+  // The object the highlight is on, or null.
+  SceneObject* highlightedObject() const;
   // The view in pixels, as drawn.
   int viewWidth() const;
   int viewHeight() const;

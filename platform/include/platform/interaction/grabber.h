@@ -81,6 +81,9 @@ class Grabber : public Behaviour {
   Grabbable* grabbedObject() const;
   // True while the grip is down (past the begin threshold and not yet below the end one).
   bool gripDown() const { return gripDown_; }
+  // What a grip would take now: the grabbable nearest the grab volume's centre among those it
+  // overlaps (the rule above), or null. A physics overlap query; a desktop simulator shows it.
+  Grabbable* TouchedGrabbable();
   // Lets go of the held object without a throw (GrabEnd with zero velocities).
   void GetRidOfGrabbable();
 

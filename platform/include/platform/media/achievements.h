@@ -1,8 +1,11 @@
 #pragma once
 // Achievements: unlock by API name, fire and forget. Unlocks are kept in a small local store,
-// rw::paths::DataFolder() + "/achievements.txt" (one name a line), replaced atomically on every
-// new unlock, so they survive a restart. A platform achievement service, where a backend has
-// one, is told as well; the result is never reported back.
+// rw::paths::DataFolder() + "/achievements.txt" (one name a line), read and replaced through the
+// save files' layer (serialization/file_io.h: no links followed, no blocking open, a size cap, an
+// exclusive temporary, an atomic replace), so they survive a restart. A store too big to be ours
+// is set aside; one the system will not let us read is left as it is and not written this run;
+// lines that are not names are skipped; each with one log line. A platform achievement service,
+// where a backend has one, is told as well; the result is never reported back.
 //
 //   world.system<Achievements>().Unlock("rapDance");
 
@@ -39,6 +42,8 @@ class Achievements final : public WorldSystem {
 
   std::vector<std::string> unlocked_;
   Forwarder forwarder_;
+  bool heldBack_ = false;  // the store could not be read: it is not written over this run
+  mutable bool heldBackTold_ = false;
 };
 
 }  // namespace rw

@@ -39,18 +39,27 @@ class [[nodiscard]] SaveResult {
   std::variant<T, SaveError> state_;
 };
 
-// The outcome of an action that yields nothing but success or a SaveError.
+// The outcome of an action that yields nothing but success or a SaveError. A success may carry a
+// warning for the log (the data is saved, but something around it failed).
 class [[nodiscard]] SaveStatus {
  public:
   SaveStatus() = default;
   SaveStatus(SaveError error) : error_(std::move(error)), failed_(true) {}
+  static SaveStatus SavedWithWarning(std::string warning) {
+    SaveStatus status;
+    status.warning_ = std::move(warning);
+    return status;
+  }
 
   bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }
   const SaveError& error() const { return error_; }
+  // Empty unless a success came with a warning.
+  const std::string& warning() const { return warning_; }
 
  private:
   SaveError error_;
+  std::string warning_;
   bool failed_ = false;
 };
 

@@ -85,6 +85,12 @@ class VrDevice : public WorldSystem {
   void RecenterPose() { recenterRequested_ = true; }
   // How many recentres (the application's and the runtime's) have happened.
   uint32_t recenterCount() const { return recenterCount_; }
+  // The recentre mapping as the last Input phase applied it, both ways: a raw pose (tracking space
+  // as the runtime reports it, what backends submit) to the application's tracking space (what the
+  // poses below and the rig's anchors show), and the inverse. A scripted player that wants the
+  // head or a hand at an application-space pose submits RawFromApp of it.
+  Pose AppFromRaw(const Pose& raw) const { return ToAppSpace(raw); }
+  Pose RawFromApp(const Pose& app) const;
 
   // This frame's poses in the application's tracking space (after recentring).
   const Pose& headPose() const { return head_; }

@@ -1,0 +1,17 @@
+#pragma once
+// The sandbox's part of the scripted playthrough (scenes/autoplay/autoplay.h), as a player plays
+// it: press the button with the right fingertip, grab the ball and throw it, teleport down the
+// room, take the headset off and put it on again (the game holds still meanwhile), pick up the
+// phone and try it (scenes/sandbox/phone_visit.h), then walk through the doorway; in the annex
+// the visit is over. `rewind --headless --autoplay --scene Sandbox` plays it.
+
+namespace autoplay {
+class Run;
+}
+
+namespace scenes {
+
+bool PlaySandbox(autoplay::Run& run);
+bool PlaySandboxAnnex(autoplay::Run& run);
+
+}  // namespace scenes
