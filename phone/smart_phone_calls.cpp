@@ -138,13 +138,13 @@ rw::Routine SmartPhoneManager::IncomingCall() {
   co_await rw::Wait(kIncomingCallDelay);
   phoneOn = true;
   HoldMusicDown();
-  // Whatever the player had opened in the meantime gives way to the call.
+  // Whatever the player had opened in the meantime gives way to the call, and no timer turns
+  // the screen off under it.
   StopRoutine(waitToTurnOff);
-  Show(lockScreen, false);
+  ClearScreens();
   Show(homeScreen, false);
   SetHomeIcons(false);
   if (unlockButton) unlockButton->setEnabled(false);
-  Show(blackScreen, false);
   Show(incomingCallScreen, true);
   if (phoneSpeaker) {
     phoneSpeaker->setClip(incomingRing);

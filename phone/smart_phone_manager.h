@@ -28,7 +28,8 @@
 //   (testingGame) 5 s after start --> incoming call --answer--> call without hang-up key
 //     --voice ends--> home (30 s); at the end of the story the answered call starts the ending
 // While the incoming call rings the power button does nothing: the call cannot be refused, and
-// leaving it would ring on with no screen to answer it from.
+// leaving it would ring on with no screen to answer it from. When the call comes, whatever screen
+// was open gives way to it and the auto-off timer stops, so the screen cannot go black under it.
 
 #include <array>
 #include <memory>
@@ -210,6 +211,8 @@ class SmartPhoneManager : public rw::Behaviour {
   void SetDialTextShown(bool shown);
   // The power button's home action, once the press rule has let it through.
   void GoHome();
+  // Hides every display group but home and the call without hang-up key, and restarts the snake.
+  void ClearScreens();
   // A home icon's shared part: timer stopped, icons off, home hidden, `screen` shown.
   void OpenApp(const rw::Ref<rw::SceneObject>& screen);
   void HoldMusicDown();

@@ -153,8 +153,7 @@ void SmartPhoneManager::TurnPhoneOn() {
   GoHome();
 }
 
-void SmartPhoneManager::GoHome() {
-  StartAutoOff(kHomeScreenSeconds);
+void SmartPhoneManager::ClearScreens() {
   for (const rw::Ref<rw::SceneObject>* group :
        {&blackScreen, &lockScreen, &dialScreen, &textScreen, &musicScreen, &quitrScreen,
         &hintScreen, &turningSnapScreen, &turningSmoothScreen, &teleportScreen,
@@ -162,6 +161,11 @@ void SmartPhoneManager::GoHome() {
         &incomingCallScreen, &infoScreen, &callActiveScreen})
     Show(*group, false);
   if (snake_) snake_->RestartTheGame();
+}
+
+void SmartPhoneManager::GoHome() {
+  StartAutoOff(kHomeScreenSeconds);
+  ClearScreens();
   Show(homeScreen, true);
   if (wasOnMusicScreen) {
     wasOnMusicScreen = false;

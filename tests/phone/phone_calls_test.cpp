@@ -204,6 +204,24 @@ TEST_F(PhoneCalls, AnOpeningCallRingsUntilAnsweredThenGoesHome) {
   EXPECT_EQ(ShownGroups(), "BlackScreen");
 }
 
+TEST_F(PhoneCalls, TheCallTakesOverWhateverScreenWasOpen) {
+  setup.testingGame = true;
+  Build("CallRoom");
+  Press("PowerButton");  // the lock screen's 10 s timer is running when the call comes
+  player->Advance(5.2);
+  EXPECT_EQ(ShownGroups(), "IncomingCallScreen");
+  player->Advance(10);
+  EXPECT_EQ(ShownGroups(), "IncomingCallScreen") << "no timer turns the screen off under it";
+  EXPECT_TRUE(phone->phoneOn);
+
+  setup.testingGame = true;
+  Build("CallRoom2");
+  PowerOnAndUnlock();
+  PressKey("HomeScreen", "PhoneIcon");
+  player->Advance(5.2);
+  EXPECT_EQ(ShownGroups(), "IncomingCallScreen");
+}
+
 TEST_F(PhoneCalls, TheLastCallStartsTheOfficeEnding) {
   setup.testingGame = setup.endGameCall = true;
   Build("LastCallRoom");
