@@ -62,8 +62,9 @@ bool TeleportDownTheRoom(autoplay::Run& run, rw::vr::ScriptedPlayer& p) {
   rw::SceneObject* rig = run.Need("PlayerRig");
   if (!rig) return false;
   const Vector3 before = rig->transform().position();
-  // The left hand aims to the left of the table; the stick forward aims, letting go lands.
-  p.MoveHand(Hand::Left, p.HandPosition(Hand::Left), Quaternion::Euler(10, -40, 0));
+  // The left hand aims back over the right shoulder, where the floor is open: the counter stands
+  // right in front and the cupboard on the left. The stick forward aims, letting go lands.
+  p.MoveHand(Hand::Left, p.HandPosition(Hand::Left), Quaternion::Euler(0, 140, 0));
   p.PushStick(Hand::Left, {0, 1});
   p.Advance(0.5);
   p.CentreStick(Hand::Left);
