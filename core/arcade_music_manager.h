@@ -12,7 +12,6 @@
 
 class ArcadeMusicManager : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   static constexpr float kFadeSeconds = 0.25f;
   static constexpr float kVolumeStep = 0.01f;
   static constexpr float kMaxVolumeForStepUp = 0.1f;
@@ -43,6 +42,8 @@ class ArcadeMusicManager : public rw::Behaviour {
   void PlayNextTrack();
 
   bool isFading() const { return fade_.running(); }
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnStart() override;

@@ -1,14 +1,12 @@
 #include "core/eject_button.h"
 
 #include "core/vcr_manager.h"
-#include "hands/which_hand.h"
-#include "platform/physics/collider.h"
+#include "hands/fingertip_press.h"
 
 void EjectButton::OnTriggerEnter(rw::Collider& other) {
-  if (other.name() != "PointerCollider(Clone)") return;
-  if (vcrManager) {
-    WhichHand* which = other.GetComponent<WhichHand>();
-    vcrManager->handTouchingButton = which ? which->handObject.get() : nullptr;
-  }
+  // The recorder debounces and pulses; the button only says who pressed.
+  const fingertip::Press press = fingertip::TakePress(other, {.pulse = false});
+  if (!press) return;
+  if (vcrManager) vcrManager->handTouchingButton = press.hand;
   if (buttonPressed) buttonPressed();
 }

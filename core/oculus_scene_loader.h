@@ -6,9 +6,10 @@
 
 class OculusSceneLoader : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   rw::Ref<rw::SceneObject> logoCanvas;  // parent of the logo sprite
   float defaultFadeTime = 1.0f;         // seconds of logo dimming
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnStart() override;

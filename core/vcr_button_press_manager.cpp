@@ -1,8 +1,8 @@
 #include "core/vcr_button_press_manager.h"
 
 #include "core/vcr_manager.h"
-#include "platform/physics/collider.h"
+#include "hands/fingertip_press.h"
 
 void VCRButtonPressManager::OnTriggerExit(rw::Collider& other) {
-  if (other.name() == "PointerCollider(Clone)" && vcrManager) vcrManager->canPressButton = true;
+  if (vcrManager) fingertip::RearmOnLeave(other, vcrManager->canPressButton);
 }

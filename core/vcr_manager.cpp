@@ -6,7 +6,7 @@
 #include "core/my_scene_loader.h"
 #include "core/scene_names.h"
 #include "core/vhs_tape_save.h"
-#include "hands/oculus_haptic.h"
+#include "hands/fingertip_press.h"
 #include "hands/oculus_lock_object.h"
 #include "platform/core/log.h"
 #include "platform/media/animation.h"
@@ -61,13 +61,9 @@ void VCRManager::OnStart() {
 }
 
 bool VCRManager::AcceptPress(bool needsMenu) {
-  if (!canPressButton || tapeBusy) return false;
+  if (tapeBusy) return false;
   if (needsMenu && !(tapeInVCR && dvdDoorClosed)) return false;
-  canPressButton = false;
-  if (handTouchingButton)
-    if (auto* haptic = handTouchingButton->GetComponent<OculusHaptic>())
-      haptic->VibrateTimeFunction(VibrationForce::Light, 0.2f);
-  return true;
+  return fingertip::TakeManagerPress(canPressButton, handTouchingButton.get());
 }
 
 void VCRManager::Captions(bool eject, bool playArrow, bool loading, bool close) {

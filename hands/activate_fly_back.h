@@ -9,10 +9,11 @@
 
 class ActivateFlyBack : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   std::string tagName;
   bool airHockey = false;
 
   void OnTriggerEnter(rw::Collider& other) override;
   void OnTriggerExit(rw::Collider& other) override;
+
+  void Validate(rw::Validator& v) const override;
 };

@@ -19,10 +19,11 @@ class WhichHand;
 
 class ActivatePoint : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   rw::Ref<rw::Transform> pointChecker;
 
   static constexpr const char* kPointCheckerBone = "finger_index_0_r";
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnCreate() override;

@@ -7,7 +7,6 @@
 
 class AttachToDrawer : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   // The drawer's moving part, the new parent of objects inside.
   rw::Ref<rw::SceneObject> parentObject;
   // Results of the last tests inside (hand, drawer) and on the way out (drawer).
@@ -30,6 +29,8 @@ class AttachToDrawer : public rw::Behaviour {
   void OnTriggerEnter(rw::Collider& other) override;
   void OnTriggerStay(rw::Collider& other) override;
   void OnTriggerExit(rw::Collider& other) override;
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnStart() override { newObjectToCheck = false; }

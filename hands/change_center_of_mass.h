@@ -9,13 +9,14 @@ class Rigidbody;
 
 class ChangeCenterOfMass : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   // Own rigid body (found when created if not set).
   rw::Ref<rw::Rigidbody> rb;
   // A child whose local position is the wanted centre of mass.
   rw::Ref<rw::Transform> massObject;
 
   void ShiftCenterOfMass();
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnCreate() override;

@@ -16,7 +16,6 @@ class Rigidbody;
 
 class LockToPoint : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   // The home point and orientation.
   rw::Ref<rw::Transform> snapTo;
   // Own rigid body and grabbable, found when created.
@@ -40,6 +39,8 @@ class LockToPoint : public rw::Behaviour {
   // Starts a fly-back now (a held object starts it again when let go, as a release restarts the
   // glide anyway).
   void HaveBallFlyBack();
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnCreate() override;

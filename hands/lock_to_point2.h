@@ -12,7 +12,6 @@ class Rigidbody;
 
 class LockToPoint2 : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   rw::Ref<rw::Transform> snapTo;
   // Own rigid body and grabbable, found when created.
   rw::Ref<rw::Rigidbody> body;
@@ -36,6 +35,8 @@ class LockToPoint2 : public rw::Behaviour {
 
   // Starts the hover-and-glide (again from the start if it is already running).
   void DropTheStuff();
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnCreate() override;

@@ -10,11 +10,12 @@ class CapsuleCollider;
 
 class OculusBodyCollider : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   // The headset camera's object.
   rw::Ref<rw::Transform> head;
   // The capsule on this object, found when the object is created.
   rw::Ref<rw::CapsuleCollider> capsuleCollider;
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnCreate() override;

@@ -143,10 +143,9 @@ rw::Vector3 OculusCircularDrive::ComputeToTransformProjected(rw::Transform& hand
   if (d.sqrMagnitude() > 0) {
     projected = rw::Vector3::ProjectOnPlane(d, worldPlaneNormal).normalized();
   } else {
-    rw::LogWarning(
-        "The collider needs to be a minimum distance away from the CircularDrive "
-        "GameObject ",
-        sceneObject().name());
+    rw::LogWarning(sceneObject().path(),
+                   ": the hand is on the drive's pivot, where it gives no direction to turn by; "
+                   "grab points need a minimum distance from the pivot");
   }
   if (debugPath && dbgPathLimit > 0) DrawDebugPath(handPosition, projected);
   return projected;
@@ -228,7 +227,7 @@ float OculusCircularDrive::SignedStep(rw::Vector3 from, rw::Vector3 to, float an
 void OculusCircularDrive::UpdateAll() {
   if (!enabled()) return;
   UpdateLinearMapping();
-  UpdateGameObject();
+  ApplyRotation();
   UpdateDebugText();
 }
 
@@ -246,7 +245,7 @@ void OculusCircularDrive::UpdateLinearMapping() {
   UpdateDebugText();
 }
 
-void OculusCircularDrive::UpdateGameObject() {
+void OculusCircularDrive::ApplyRotation() {
   if (rotateObject)
     transform().setLocalRotation(start * rw::Quaternion::AngleAxis(outAngle, localPlaneNormal));
 }

@@ -84,7 +84,8 @@ class OculusCircularDrive : public rw::Grabbable {
   float SignedStep(rw::Vector3 from, rw::Vector3 to, float angle) const;
   void UpdateAll();
   void UpdateLinearMapping();
-  void UpdateGameObject();
+  // Turns the drive's own object to `outAngle` about its axis (with `rotateObject`).
+  void ApplyRotation();
   void UpdateDebugText();
   void DrawDebugPath(rw::Vector3 handPosition, rw::Vector3 projected);
 

@@ -12,7 +12,6 @@ class OculusLinearMapping;
 
 class OculusHapticRack : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   // Taken from the same object when created, if left empty.
   rw::Ref<OculusLinearMapping> linearMapping;
   int teethCount = 128;
@@ -24,6 +23,8 @@ class OculusHapticRack : public rw::Behaviour {
 
   // After the drive's own late update, so a tooth is felt in the frame the value crosses it.
   int executionOrder() const override { return rw::run_order::kAfterDrives; }
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnCreate() override;

@@ -16,7 +16,6 @@ class Grabber;
 
 class OculusLinearDrive : public rw::Grabbable {
  public:
-  void Validate(rw::Validator& v) const override;
   rw::Ref<rw::Transform> startPosition;
   rw::Ref<rw::Transform> endPosition;
   // Found on the object or added when the object starts, if left empty.
@@ -41,6 +40,8 @@ class OculusLinearDrive : public rw::Grabbable {
 
   // The transform's position along the segment: 0 at the start marker, 1 at the end, unclamped.
   float CalculateLinearMapping(const rw::Transform& t) const;
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnCreate() override;

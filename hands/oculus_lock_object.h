@@ -13,7 +13,6 @@ class Rigidbody;
 
 class OculusLockObject : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   // The resting point.
   rw::Ref<rw::Transform> snapTo;
   // Own rigid body and grabbable, found when created.
@@ -22,6 +21,8 @@ class OculusLockObject : public rw::Behaviour {
   // -1 at release, 0 at the start of a scene; past 1 the object rests at its point.
   float dropTimer = 0;
   rw::Ref<rw::Grabbable> interactable;
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnCreate() override;

@@ -21,7 +21,6 @@ inline constexpr float kLandingHeight = 0.95f;
 
 class LocomotionController : public rw::TeleportLandingPolicy {
  public:
-  void Validate(rw::Validator& v) const override;
   // The headset camera rig; null: the first camera rig of the scene, looked up at start.
   rw::Ref<rw::vr::CameraRig> CameraRig;
   // The body's capsule collider; its object is what the teleport moves and turns.
@@ -32,6 +31,8 @@ class LocomotionController : public rw::TeleportLandingPolicy {
   rw::Ref<rw::TeleportController> teleport;
 
   void Land(rw::TeleportController& controller, const rw::TeleportLanding& landing) override;
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnCreate() override;

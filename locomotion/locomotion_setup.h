@@ -13,13 +13,14 @@
 
 class LocomotionSetup : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   rw::Ref<rw::SceneObject> movePlayer;  // carries MovePlayerOculus
   rw::Ref<rw::SceneObject> snapTurn;    // carries SimpleCapsuleWithStickMovement
   rw::Ref<rw::SceneObject> teleport;    // carries the teleport framework's controller
 
   // Applies the current comfort settings; what OnStart does.
   void Apply();
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnStart() override;

@@ -10,9 +10,10 @@ class CapsuleCollider;
 
 class MoveCapsule : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   rw::Ref<rw::CapsuleCollider> character;  // the body's capsule collider
   rw::Ref<rw::Transform> centerEyeAnchor;  // the headset camera
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnFixedUpdate() override;

@@ -25,7 +25,6 @@ inline constexpr const char* kGameDudeName = "gamedude";
 
 class MovePlayerOculus : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   rw::Vector2 moveValueLeft;            // this frame's left primary thumbstick
   rw::Vector2 moveValueRight;           // this frame's right primary thumbstick
   rw::Vector2 moveValue;                // the value in use: y moves, x turns; kept between frames
@@ -47,6 +46,8 @@ class MovePlayerOculus : public rw::Behaviour {
   rw::Ref<rw::Grabber> leftHand;
   rw::Ref<rw::Grabber> rightHand;
   rw::Ref<rw::TeleportController> locoTeleport;
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnUpdate() override;

@@ -24,7 +24,6 @@ class CameraRig;
 
 class SimpleCapsuleWithStickMovement : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   struct Pose {
     rw::Vector3 position;
     rw::Quaternion rotation;
@@ -55,6 +54,8 @@ class SimpleCapsuleWithStickMovement : public rw::Behaviour {
   rw::vr::Notification<> CameraUpdated;
   rw::vr::Notification<> PreCharacterMove;
   rw::vr::Notification<rw::Transform&> TransformUpdated;  // the tracking space
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnCreate() override;

@@ -16,7 +16,7 @@ bool ParseNumber(const std::string& s, double& out) {
 const char* LaunchUsage() {
   return "usage: rewind [--headless | --desktop | --openxr] [--scene NAME] [--data-dir DIR]\n"
          "              [--seconds N] [--screenshot FILE.png --frames N] [--autoplay]\n"
-         "              [--hold-phone] [--monkey [--seed K]]\n"
+         "              [--hold-phone] [--monkey [--seed K]] [--list-scenes]\n"
          "  --openxr    plays on a PC VR headset through its OpenXR runtime (the window mirrors\n"
          "              the left eye)\n"
          "  --autoplay  plays the game from its first scene through the player's input, headless,\n"
@@ -24,7 +24,8 @@ const char* LaunchUsage() {
          "  --hold-phone  the sandbox starts with the phone on, held before the eyes\n"
          "  --monkey    random but plausible play of one scene (--scene, else the first) for\n"
          "              --seconds of game time (60 unless given), headless, checking the game\n"
-         "              every frame; the same seed plays the same game; exits non-zero on a finding\n";
+         "              every frame; the same seed plays the same game; exits non-zero on a finding\n"
+         "  --list-scenes  prints the names of the game's scenes, one a line\n";
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
@@ -77,6 +78,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
         error = "--seconds must be at most 1e9 (about 31 years), not \"" + v + "\"";
         return std::nullopt;
       }
+    } else if (a == "--list-scenes") {
+      o.listScenes = true;
     } else if (a == "--monkey") {
       o.monkey = true;
     } else if (a == "--seed") {

@@ -26,6 +26,7 @@ struct LaunchOptions {
   bool autoplay = false;  // the scripted playthrough (headless)
   bool monkey = false;    // the random-play soak (headless)
   uint64_t seed = 1;      // the soak's random seed
+  bool listScenes = false;  // print the registered scene names, one a line
   bool holdPhone = false;  // the scene starts with the phone on and held before the eyes
 };
 

@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/world.h"
+#include "scenes/monkey/monkey.h"
 #include "scenes/register_scenes.h"
 
 namespace {
@@ -42,6 +43,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->dataDir.empty()) rw::paths::SetDataFolder(options->dataDir);
+  if (options->listScenes) {
+    rw::World world;
+    scenes::RegisterScenes(world);
+    for (const std::string& name : world.SceneNames()) std::printf("%s\n", name.c_str());
+    return 0;
+  }
 
   app::Mode mode = options->mode;
 #ifdef REWIND_HAVE_OPENXR
@@ -78,6 +85,26 @@ int main(int argc, char** argv) {
     rw::Log("No display found: running headless");
 
   rw::World world;
+  if (options->monkey) {
+    if (options->mode == app::Mode::Desktop || options->autoplay) {
+      std::fprintf(stderr, "rewind: --monkey plays headless, on its own\n");
+      return 2;
+    }
+    scenes::RegisterScenes(world);
+    monkey::Options soak;
+    soak.scene = options->scene.empty() ? scenes::FirstScene() : options->scene;
+    soak.seconds = options->seconds < 0 ? 60 : options->seconds;
+    soak.seed = options->seed;
+    soak.firstScene = scenes::FirstScene();
+    if (!world.HasScene(soak.scene)) {
+      std::fprintf(stderr, "rewind: there is no scene named \"%s\"\n", soak.scene.c_str());
+      return 2;
+    }
+    rw::Log("Data folder: ", rw::paths::DataFolder());
+    const monkey::Report report = monkey::Run(world, soak);
+    std::printf("%s", report.text.c_str());
+    return report.findings == 0 ? 0 : 1;
+  }
   if (options->autoplay) {
     scenes::RegisterScenes(world);
     const std::string first = options->scene.empty() ? scenes::FirstScene() : options->scene;

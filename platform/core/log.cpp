@@ -9,6 +9,8 @@ namespace {
 constexpr size_t kKeep = 10000;
 struct Store {
   std::vector<std::string> lines;
+  uint64_t errors = 0;
+  std::string lastError;
   bool echo = std::getenv("REWIND_TEST") == nullptr;
 };
 Store& TheStore() {
@@ -21,6 +23,10 @@ void Write(LogLevel level, std::string_view line) {
   Store& s = TheStore();
   if (s.lines.size() >= kKeep) s.lines.erase(s.lines.begin(), s.lines.begin() + kKeep / 2);
   s.lines.emplace_back(line);
+  if (level == LogLevel::Error) {
+    ++s.errors;
+    s.lastError.assign(line);
+  }
   if (s.echo) {
     const char* prefix = level == LogLevel::Error ? "error: " : (level == LogLevel::Warning ? "warning: " : "");
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
@@ -42,6 +48,9 @@ int Count(std::string_view exactLine) {
     if (l == exactLine) ++n;
   return n;
 }
+
+uint64_t ErrorCount() { return TheStore().errors; }
+const std::string& LastError() { return TheStore().lastError; }
 
 void SetEcho(bool echo) { TheStore().echo = echo; }
 bool Echo() { return TheStore().echo; }

@@ -491,7 +491,8 @@ void DefaultPhonePose(const rw::Transform& rigRoot, Vector3& position, rw::Quate
   const rw::Quaternion facing = rw::Quaternion::Euler(0, yaw, 0);
   Vector3 floor = rigRoot.position();
   floor.y -= kBodyHeight;
-  position = floor + facing * Vector3(-0.15f, 1.15f, 0.3f);
+  // On the right, clear of the left hand's teleport aim.
+  position = floor + facing * Vector3(0.18f, 1.1f, 0.3f);
   // Screen up and towards the head.
   rotation = facing * rw::Quaternion::Euler(40, 0, 0);
 }

@@ -60,7 +60,7 @@ struct PhoneSetup {
 void RegisterPhonePrefabs(rw::World& world);
 
 // Where PlacePhone puts the phone for a rig standing at `rigRoot`: in front of the player and a
-// little to the left, at 1.15 m, tilted towards the head.
+// little to the right (the left hand aims the teleport), at 1.1 m, tilted towards the head.
 void DefaultPhonePose(const rw::Transform& rigRoot, rw::Vector3& position,
                       rw::Quaternion& rotation);
 

@@ -7,9 +7,10 @@
 
 class Doorway : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   rw::Ref<MySceneLoader> loader;
   bool used = false;
 
   void OnTriggerEnter(rw::Collider& other) override;
+
+  void Validate(rw::Validator& v) const override;
 };

@@ -7,10 +7,11 @@
 
 class LampDimmer : public rw::Behaviour {
  public:
-  void Validate(rw::Validator& v) const override;
   rw::Ref<OculusLinearDrive> slider;
   rw::Ref<rw::Light> lamp;
   float dimmest = 0.2f, brightest = 2.0f;
+
+  void Validate(rw::Validator& v) const override;
 
  protected:
   void OnUpdate() override;

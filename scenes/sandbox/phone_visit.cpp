@@ -144,12 +144,31 @@ class Visit {
 
 }  // namespace
 
+namespace {
+
+SmartPhoneManager* FindPhone(autoplay::Run& run) {
+  rw::SceneObject* object = run.Need(std::string(kSmartPhonePrefab) + "(Clone)");
+  SmartPhoneManager* phone = object ? object->GetComponent<SmartPhoneManager>() : nullptr;
+  if (object && !phone) run.Fail("the phone has no SmartPhoneManager");
+  return phone;
+}
+
+}  // namespace
+
+bool LeaveByThePhonesMainMenu(autoplay::Run& run) {
+  rw::vr::ScriptedPlayer* player = run.player();
+  if (!player) return run.Fail("no player rig");
+  SmartPhoneManager* phone = FindPhone(run);
+  if (!phone) return false;
+  Visit visit(run, *player, *phone);
+  return visit.HoldUp() && visit.PowerOn() && visit.MainMenu();
+}
+
 bool PlayPhoneVisit(autoplay::Run& run, PhoneVisitEnd end) {
   rw::vr::ScriptedPlayer* player = run.player();
   if (!player) return run.Fail("no player rig");
-  rw::SceneObject* object = run.Need(std::string(kSmartPhonePrefab) + "(Clone)");
-  SmartPhoneManager* phone = object ? object->GetComponent<SmartPhoneManager>() : nullptr;
-  if (!phone) return run.Fail("no phone");
+  SmartPhoneManager* phone = FindPhone(run);
+  if (!phone) return false;
   Visit visit(run, *player, *phone);
   if (!visit.HoldUp() || !visit.PowerOn() || !visit.CallTheHintLine() || !visit.SwitchMovement() ||
       !visit.PlaySnake())

@@ -18,4 +18,8 @@ enum class PhoneVisitEnd {
 
 bool PlayPhoneVisit(autoplay::Run& run, PhoneVisitEnd end);
 
+// Picks the phone up, switches it on and leaves by the quit menu's main-menu item (both files
+// saved, the title after the fade).
+bool LeaveByThePhonesMainMenu(autoplay::Run& run);
+
 }  // namespace scenes

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "phone/smart_phone_manager.h"
 #include "platform/core/log.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/physics/rigidbody.h"
@@ -46,8 +47,8 @@ bool GrabAndThrowTheBall(autoplay::Run& run, rw::vr::ScriptedPlayer& p) {
   if (!ball) return false;
   if (!p.GrabWithRight(*ball)) return run.Fail("the ball slipped past the hand");
   run.Step("holding the ball");
-  // A quick swing forward and up, towards the right wall and clear of the doorway.
-  p.ThrowWithRight({0.9f, 1.2f, 2.6f});
+  // A quick swing forward, up and to the right: towards the right wall, clear of the doorway.
+  p.ThrowWithRight({1.8f, 1.2f, 1.8f});
   p.Steps(2);
   if (const rw::Rigidbody* body = ball->GetComponent<rw::Rigidbody>())
     run.Step("threw the ball at " + Describe(body->velocity()) + " m/s");
@@ -62,9 +63,9 @@ bool TeleportDownTheRoom(autoplay::Run& run, rw::vr::ScriptedPlayer& p) {
   rw::SceneObject* rig = run.Need("PlayerRig");
   if (!rig) return false;
   const Vector3 before = rig->transform().position();
-  // The left hand aims back over the right shoulder, where the floor is open: the counter stands
-  // right in front and the cupboard on the left. The stick forward aims, letting go lands.
-  p.MoveHand(Hand::Left, p.HandPosition(Hand::Left), Quaternion::Euler(0, 140, 0));
+  // The left hand aims to the left, in front of the counter; the stick forward aims, letting go
+  // lands.
+  p.MoveHand(Hand::Left, p.HandPosition(Hand::Left), Quaternion::Euler(10, -70, 0));
   p.PushStick(Hand::Left, {0, 1});
   p.Advance(0.5);
   p.CentreStick(Hand::Left);
@@ -129,7 +130,14 @@ bool PlaySandbox(autoplay::Run& run) {
 bool PlaySandboxAnnex(autoplay::Run& run) {
   run.Step("arrived in the annex");
   run.Advance(1.0);
-  run.Finish("the sandbox visit is over");
+  // Out by the phone's main-menu item; the visit ends once the title screen is up.
+  const SmartPhoneManager* phone = run.world().FindFirstOfKind<SmartPhoneManager>();
+  if (!phone) return run.Fail("no phone in the annex");
+  const std::string title = phone->mainMenuScene;
+  if (!LeaveByThePhonesMainMenu(run)) return false;
+  if (!run.WaitFor([&] { return run.world().activeSceneName() == title; }, 30, title))
+    return false;
+  run.Finish("the sandbox visit is over, back at " + title);
   return true;
 }
 

@@ -96,7 +96,7 @@ void BuildSandbox(rw::World& w, bool holdPhone) {
   if (!w.FindFirstOfKind<GamePauser>(true))
     w.CreateObject("GamePauser")->AddComponent<GamePauser>();
   PlayerRig rig = AddRig(w);
-  // The phone floats within reach, left of the table. Until the title scene exists its main-menu
+  // The phone floats within reach, right of the way in. Until the title scene exists its main-menu
   // item comes back here.
   PhoneSetup phone;
   phone.mainMenuScene =
@@ -212,7 +212,7 @@ void BuildSandbox(rw::World& w, bool holdPhone) {
           "SANDBOX\nPress the green button with a fingertip.\nGrab the ball, the crate, the tape; "
           "open the cupboard.\n"
           "Teleport with the stick, walk through the door.\n"
-          "The phone floats on your left: grab it, press POWER.",
+          "The phone floats on your right: grab it, press POWER.",
           {2.25f, 1.9f, 3.93f}, 0);
 
 }
@@ -221,7 +221,10 @@ void BuildAnnex(rw::World& w) {
   AddStores(w);
   // The player comes in through the door in the far wall: they arrive just inside it, facing
   // into the room.
-  CreatePlayerRig(w, {0, 0, 2.8f}, rw::Quaternion::Euler(0, 180, 0));
+  const PlayerRig rig = CreatePlayerRig(w, {0, 0, 2.8f}, rw::Quaternion::Euler(0, 180, 0));
+  PhoneSetup phone;
+  phone.musicPlaying = false;
+  PlacePhone(w, rig, phone);
   BuildRoom(w, Color(0.3f, 0.35f, 0.6f), Color(0.8f, 0.75f, 0.85f), kSandboxScene);
   LooseBox(w, "Block", {0.5f, 0.2f, 1.5f}, {0.4f, 0.4f, 0.4f}, 4, Paint(Color(0.9f, 0.7f, 0.1f)))
       ->AddComponent<rw::Grabbable>();

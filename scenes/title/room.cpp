@@ -73,6 +73,23 @@ void BuildRoom(rw::World& w) {
   swap->posterRenderer = look;
   swap->oculusPoster = Poster("PosterHeadsetControllers", "(YOUR HEADSET'S OWN CONTROLLERS)");
 
+  // Above the television, the game's logo in a frame.
+  rw::SceneObject* frame = StaticBlock(w, "LogoFrame", {0, 1.98f, front - 0.02f}, {0.78f, 0.5f, 0.03f},
+                                       Paint(Color(0.25f, 0.17f, 0.1f), "Frame"));
+  (void)frame;
+  rw::SceneObject* art = w.CreateObject("LogoPainting");
+  art->transform().setPosition({0, 1.98f, front - 0.036f});
+  art->transform().setLocalScale({0.72f, 0.45f, 1});
+  auto canvas = std::make_shared<rw::Material>("Unlit", "LogoPainting");
+  canvas->mainTexture = DrawOnce("LogoPainting", 512, 320, Color(0.08f, 0.05f, 0.2f), [](Picture& p) {
+    p.Gradient(Color(0.35f, 0.05f, 0.45f), Color(0.02f, 0.25f, 0.45f));
+    for (int i = 0; i < 6; ++i) p.Rect(0, 200 + i * 20, 512, 3, Color(1, 0.4f, 0.8f, 0.5f));
+    p.Disc(256, 150, 90, Color(1, 0.6f, 0.2f, 0.9f));
+    for (int i = 0; i < 5; ++i) p.Rect(150, 120 + i * 14, 212, 5, Color(0.35f, 0.05f, 0.45f, 1));
+    p.TextCentred(256, 262, "REWIND", 7, Color(0.6f, 1, 1));
+  });
+  art->AddComponent<rw::Renderer>(rw::MeshKind::Quad, canvas);
+
   AddLight(w, "Sun", {0, 2.4f, 0}, {55, 20, 0}, rw::LightType::Directional, 0.7f);
   AddLight(w, "CeilingLamp", {0, 2.4f, 0.4f}, {90, 0, 0}, rw::LightType::Point, 0.8f,
            Color(1, 0.92f, 0.8f));

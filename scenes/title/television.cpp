@@ -1,9 +1,12 @@
 // The title television on its stand, and its picture: the display groups that the recorder
-// switches, laid on the screen.
+// switches, on a set of their own far below the room (layer kTelevisionLayer, which the player's
+// eye leaves out), filmed by the television's camera through the CRT effect into the texture the
+// screen shows.
 //
 //   "TVStand", "Television"          the furniture (solid)
-//   "Screen"                         the dark glass
-//   "TVPicture"                      the picture, just in front of the glass
+//   "Screen"                         the glass: shows the camera's picture
+//   "TVCamera"                       rw::Camera into "TVPictureTexture", CRT
+//   "TVPicture"                      the set the camera films, as wide and high as the screen
 //     "ScreenSaver"                  black, the bouncing logo and its four boundaries
 //       "BouncingLogo"               ScreenSaver, SpriteRenderer, trigger box
 //       "LeftBoundary", "RightBoundary", "TopBoundary", "BottomBoundary"   trigger boxes
@@ -15,8 +18,13 @@
 //       "AllScreenTyping2"           page 1: RETURN / ERASE with "ReturnUnderline",
 //                                    "Erase2Underline"
 
+#include <cmath>
+
+#include "core/crt.h"
 #include "core/screen_saver.h"
 #include "core/vcr_manager.h"
+#include "platform/media/camera.h"
+#include "platform/media/image_effect.h"
 #include "platform/media/material.h"
 #include "platform/media/text.h"
 #include "platform/media/visuals.h"
@@ -172,6 +180,29 @@ void BuildMenu(rw::World& w, VCRManager& vcr, rw::Transform& picture) {
   vcr.menuHome = group;
 }
 
+void OnTelevisionLayer(rw::SceneObject& o) {
+  o.setLayer(kTelevisionLayer);
+  for (rw::Transform* child : o.transform().children()) OnTelevisionLayer(child->sceneObject());
+}
+
+// The camera that films the picture set: square on, the set filling its view exactly.
+std::shared_ptr<rw::Texture> BuildCamera(rw::World& w) {
+  constexpr float fov = 30;
+  const float distance = kScreenHeight / 2 / std::tan(fov / 2 * 3.14159265f / 180);
+  auto picture = rw::Texture::ForCamera("TVPictureTexture", 512, 384);
+  rw::SceneObject* o = w.CreateObject("TVCamera");
+  o->transform().setPosition(kStudio + Vector3(0, 0, -distance));
+  auto* camera = o->AddComponent<rw::Camera>();
+  camera->fieldOfView = fov;
+  camera->nearClipPlane = 0.05f;
+  camera->farClipPlane = 2;
+  camera->backgroundColor = Color(0, 0, 0, 1);
+  camera->cullingMask = rw::Camera::LayerBit(kTelevisionLayer);
+  camera->targetTexture = picture;
+  o->AddComponent<CRT>()->curShader = rw::built_in_shaders::kCrt;
+  return picture;
+}
+
 }  // namespace
 
 void BuildTelevision(rw::World& w, VCRManager& vcr) {
@@ -181,16 +212,24 @@ void BuildTelevision(rw::World& w, VCRManager& vcr) {
               {0.9f, bodyY - bodyH / 2, 0.52f}, Paint(Color(0.32f, 0.22f, 0.15f), "TVStand"));
   StaticBlock(w, "Television", {0, bodyY, kFrontZ + bodyD / 2}, {bodyW, bodyH, bodyD},
               Paint(Color(0.16f, 0.16f, 0.17f), "TVCase"));
-  rw::SceneObject* glass = w.CreateObject("Screen");
-  glass->transform().setPosition({0, kTvScreenY, kFrontZ - 0.001f});
-  glass->transform().setLocalScale({kScreenWidth + 0.03f, kScreenHeight + 0.03f, 1});
-  glass->AddComponent<rw::Renderer>(rw::MeshKind::Quad, Paint(Color(0.04f, 0.05f, 0.05f), "Glass"));
+  // A dark bezel round the glass, and the glass showing the camera's picture, lit by itself.
+  rw::SceneObject* bezel = w.CreateObject("Bezel");
+  bezel->transform().setPosition({0, kTvScreenY, kFrontZ - 0.001f});
+  bezel->transform().setLocalScale({kScreenWidth + 0.04f, kScreenHeight + 0.04f, 1});
+  bezel->AddComponent<rw::Renderer>(rw::MeshKind::Quad, Paint(Color(0.05f, 0.05f, 0.06f), "Bezel"));
+  auto glass = std::make_shared<rw::Material>("Unlit", "TVGlass");
+  glass->mainTexture = BuildCamera(w);
+  rw::SceneObject* screen = w.CreateObject("Screen");
+  screen->transform().setPosition({0, kTvScreenY, kFrontZ - 0.002f});
+  screen->transform().setLocalScale({kScreenWidth, kScreenHeight, 1});
+  screen->AddComponent<rw::Renderer>(rw::MeshKind::Quad, glass);
 
   rw::SceneObject* picture = w.CreateObject("TVPicture");
-  picture->transform().setPosition({0, kTvScreenY, kFrontZ - 0.003f});
+  picture->transform().setPosition(kStudio);
   BuildScreenSaver(w, vcr, picture->transform());
   BuildLoadingScreen(w, vcr, picture->transform());
   BuildMenu(w, vcr, picture->transform());
+  OnTelevisionLayer(*picture);
 }
 
 }  // namespace scenes::title

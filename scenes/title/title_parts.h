@@ -17,6 +17,10 @@ inline constexpr float kTvScreenY = 1.28f;       // centre of the picture
 inline constexpr float kScreenWidth = 0.46f;     // the picture, metres
 inline constexpr float kScreenHeight = 0.345f;
 inline constexpr float kVcrY = 1.56f;           // centre of the VCR
+// The television's picture is a small set of its own far below the room, on a layer the player's
+// eye does not draw, filmed by the television's camera into the texture its screen shows.
+inline constexpr int kTelevisionLayer = 20;
+inline constexpr rw::Vector3 kStudio{0, -30, 0};
 inline constexpr float kShelfX = 0.52f;          // the tape shelf, right of the stack
 inline constexpr float kShelfZ = 0.58f;
 
@@ -35,7 +39,8 @@ inline constexpr std::array<TapeSpec, 4> kTapes{{
 }};
 
 void BuildRoom(rw::World& w);
-// The television and its picture; fills the recorder's display fields.
+// The television, its picture set and the camera that films it through the CRT effect; fills the
+// recorder's display fields.
 void BuildTelevision(rw::World& w, VCRManager& vcr);
 // The recorder: case, door, slot, buttons, speakers, scene loader. Returns its manager.
 VCRManager* BuildVcr(rw::World& w);

@@ -4,12 +4,12 @@
 //   "VCR"                      VCRManager; the door-noise speaker
 //     "Case"                   the look of the recorder (no collider: the slot is hollow)
 //     "CaseBack"               solid box over the back two thirds, behind a seated tape
-//     "TapeDoor"               hinge on the door's top edge: Animator ("DVDOpen", "DVDClose"),
-//       "DoorPanel"            VcrFlapPose
+//     "TapeDoor"               hinge on the door's top edge: Animator whose "DVDOpen" and
+//       "DoorPanel"            "DVDClose" clips swing it 80 degrees in and back
 //     "DVDCollideSpot"         the slot: trigger sphere before the door, VCRColliderScript; a
 //                              seated tape hangs here
 //     "EjectButton", "RecordButton", "PlayButton"   trigger box, EjectButton,
-//       "Cap"                                        VCRButtonPressManager
+//       "Cap"                                        VCRButtonPressManager, Animator ("Press")
 //     "PlaySpeaker"            the running tape
 //   "SceneChanger"             MySceneLoader (its sceneAfter is chosen by Play)
 
@@ -27,7 +27,6 @@
 #include "scenes/common/blocks.h"
 #include "scenes/common/melody.h"
 #include "scenes/title/title_parts.h"
-#include "scenes/title/vcr_flap_pose.h"
 
 using rw::Color;
 using rw::Vector3;
@@ -41,13 +40,29 @@ constexpr float kDoorX = -0.07f;            // centre of the door, from the VCR'
 constexpr float kDoorWidth = 0.20f, kDoorHeight = 0.032f;
 constexpr float kDoorTopY = 0.022f;         // the hinge, from the VCR's centre
 constexpr float kSeatDepth = 0.06f;         // a seated tape's centre behind the front
+constexpr Vector3 kDoorHinge{kDoorX, kDoorTopY, -kDepth / 2 - 0.003f};
+constexpr float kDoorOpenDegrees = -80;     // negative about X swings the lower edge inwards
+constexpr Vector3 kCapRest{0, 0, 0.003f};   // a button's cap, in the button's frame
+constexpr Vector3 kCapTravel{0, 0, 0.005f};
 
 std::shared_ptr<rw::AnimatorController> DoorController() {
   static const auto controller = [] {
+    const rw::Quaternion shut = rw::Quaternion::identity();
+    const rw::Quaternion open = rw::Quaternion::Euler(kDoorOpenDegrees, 0, 0);
     auto c = std::make_shared<rw::AnimatorController>();
     c->AddState("Shut", 0);
-    c->AddState("DVDOpen", 0.5);
-    c->AddState("DVDClose", 0.5);
+    c->AddState("DVDOpen", rw::clips::Move("DVDOpen", "", kDoorHinge, shut, kDoorHinge, open, 0.5));
+    c->AddState("DVDClose", rw::clips::Move("DVDClose", "", kDoorHinge, open, kDoorHinge, shut, 0.5));
+    return c;
+  }();
+  return controller;
+}
+
+std::shared_ptr<rw::AnimatorController> ButtonController() {
+  static const auto controller = [] {
+    auto c = std::make_shared<rw::AnimatorController>();
+    c->AddState("Up", 0);
+    c->AddState("Press", rw::clips::Press("VcrButtonPress", "Cap", kCapRest, kCapTravel, 0.2));
     return c;
   }();
   return controller;
@@ -81,15 +96,20 @@ void Button(rw::World& w, VCRManager& vcr, const char* name, const char* caption
   auto* volume = button->AddComponent<rw::BoxCollider>();
   volume->setSize({0.03f, 0.02f, 0.03f});
   volume->setIsTrigger(true);
+  Box(w, "Cap", button->transform(), kCapRest, {0.03f, 0.016f, 0.01f},
+      Paint(Color(0.55f, 0.55f, 0.58f), "VcrButton"));
+  auto* animator = button->AddComponent<rw::Animator>();
+  animator->setController(ButtonController());
   rw::Ref<VCRManager> manager = &vcr;
+  rw::Ref<rw::Animator> cap = animator;
   auto* eject = button->AddComponent<EjectButton>();
   eject->vcrManager = manager;
-  eject->buttonPressed = [manager, press] {
+  // The cap goes down under the finger whatever the recorder makes of the press.
+  eject->buttonPressed = [manager, cap, press] {
+    if (cap) cap->Play("Press");
     if (manager) ((*manager).*press)();
   };
   button->AddComponent<VCRButtonPressManager>()->vcrManager = manager;
-  Box(w, "Cap", button->transform(), {0, 0, 0.003f}, {0.03f, 0.016f, 0.01f},
-      Paint(Color(0.55f, 0.55f, 0.58f), "VcrButton"));
   Label(w, "Caption", root, {x, 0.022f, -kDepth / 2 - 0.0015f}, caption, 0.013f,
         Color(0.85f, 0.85f, 0.85f));
 }
@@ -119,10 +139,9 @@ VCRManager* BuildVcr(rw::World& w) {
 
   // The door, hinged on its top edge.
   rw::SceneObject* door = w.CreateObject("TapeDoor", &t);
-  door->transform().setLocalPosition({kDoorX, kDoorTopY, -kDepth / 2 - 0.003f});
+  door->transform().setLocalPosition(kDoorHinge);
   auto* animator = door->AddComponent<rw::Animator>();
   animator->setController(DoorController());
-  door->AddComponent<VcrFlapPose>()->flap = animator;
   Box(w, "DoorPanel", door->transform(), {0, -kDoorHeight / 2, 0}, {kDoorWidth, kDoorHeight, 0.004f},
       Paint(Color(0.2f, 0.2f, 0.22f), "VcrDoor"));
   Label(w, "DoorCaption", door->transform(), {0, -kDoorHeight / 2, -0.0025f}, "INSERT TAPE",

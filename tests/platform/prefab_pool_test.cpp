@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/media/animation.h"
 #include "platform/media/material.h"
+#include "platform/media/sound.h"
 #include "platform/media/visuals.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -48,6 +50,10 @@ class PrefabPool : public testing_support::TestWorld {
       SceneObject* cap = root.world().CreateObject("CapWithALongerName", &root.transform());
       cap->transform().setLocalPosition({0, 0.1f, 0});
       cap->AddComponent<Renderer>(MeshKind::Sphere, material);
+      auto* sound = cap->AddComponent<SoundSource>();
+      sound->setPlayOnAwake(false);
+      sound->setClip(clip);
+      root.AddComponent<Animator>()->setController(press);
       auto* segment = root.AddComponent<Segment>();
       segment->speed = 3;
       segment->cap = &cap->transform();
@@ -114,9 +120,22 @@ class PrefabPool : public testing_support::TestWorld {
     EXPECT_EQ(ca.components().size(), cb.components().size());
     EXPECT_EQ(ca.GetComponent<Renderer>()->mesh, cb.GetComponent<Renderer>()->mesh);
     EXPECT_EQ(ca.GetComponent<Renderer>()->material, cb.GetComponent<Renderer>()->material);
+    auto* soundA = ca.GetComponent<SoundSource>();
+    auto* soundB = cb.GetComponent<SoundSource>();
+    EXPECT_EQ(soundA->isPlaying(), soundB->isPlaying());
+    EXPECT_EQ(soundA->clip(), soundB->clip());
+    EXPECT_EQ(soundA->volume(), soundB->volume());
+    EXPECT_EQ(soundA->time(), soundB->time());
+    auto* animA = a.GetComponent<Animator>();
+    auto* animB = b.GetComponent<Animator>();
+    EXPECT_EQ(animA->currentStateName(), animB->currentStateName());
+    EXPECT_EQ(animA->normalizedTime(), animB->normalizedTime());
   }
 
   std::shared_ptr<Material> material = std::make_shared<Material>();
+  std::shared_ptr<AudioClip> clip = AudioClip::Create("Crunch", 2);
+  std::shared_ptr<AnimatorController> press = OneShotController(
+      "Squash", clips::Press("Squash", "CapWithALongerName", {0, 0.1f, 0}, {0, -0.05f, 0}, 1));
   Journal journal;
   const Prefab* prefab = nullptr;
 };
@@ -139,6 +158,9 @@ TEST_F(PrefabPool, ARebuiltInstanceIsExactlyAFreshOneOnTheSameStorage) {
   segment->trail = {1, 2, 3};
   segment->setEnabled(false);
   SceneObject* cap = &first->transform().GetChild(0)->sceneObject();
+  first->GetComponent<Animator>()->Play("Squash");
+  cap->GetComponent<SoundSource>()->Play();
+  Frames(18);  // half way down the press, half way through the crunch
   cap->SetActive(false);
   cap->transform().setLocalPosition({5, 5, 5});
   first->AddComponent<BoxCollider>();  // added at run time: not part of the prefab

@@ -32,7 +32,9 @@ TEST_F(Sandbox, TheAutoplayScriptReachesTheAnnex) {
   scenes::RegisterAutoplayScripts(book);
   ASSERT_EQ(autoplay::PlayThrough(world(), book, scenes::kSandboxScene), 0);
 
-  EXPECT_EQ(world().activeSceneName(), scenes::kSandboxAnnexScene);
+  // The annex is left by the phone's main-menu item, for the title screen.
+  EXPECT_EQ(world().activeSceneName(), scenes::kTitleScene);
+  EXPECT_TRUE(rw::log::Contains("Autoplay: SandboxAnnex: main menu: both files saved"));
   EXPECT_EQ(rw::log::Count("Button pressed by CustomHandRight"), 1);
   EXPECT_TRUE(rw::log::Contains("Autoplay: Sandbox: holding the ball"));
   EXPECT_TRUE(rw::log::Contains("Autoplay: Sandbox: after the teleport the rig stands at ("));
@@ -40,7 +42,7 @@ TEST_F(Sandbox, TheAutoplayScriptReachesTheAnnex) {
   EXPECT_TRUE(rw::log::Contains("Autoplay: Sandbox: headset off, time scale 0"));
   EXPECT_TRUE(rw::log::Contains("Autoplay: Sandbox: headset on again, time scale 1"));
   EXPECT_TRUE(rw::log::Contains("the phone is on and unlocked"));
-  EXPECT_EQ(rw::log::Count("Loading complete"), 1);
+  EXPECT_EQ(rw::log::Count("Loading complete"), 2);
   EXPECT_TRUE(rw::log::Contains("Autoplay: SandboxAnnex: arrived in the annex"));
   EXPECT_TRUE(rw::log::Contains("Autoplay: passed"));
   // The press pulsed the right controller; the phone was held in the left hand.

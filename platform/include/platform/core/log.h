@@ -3,6 +3,7 @@
 // standard error unless echo is off. Lines are written on the main thread only.
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -21,6 +22,9 @@ const std::vector<std::string>& Lines();
 void Clear();
 bool Contains(std::string_view fragment);
 int Count(std::string_view exactLine);
+// Error lines written since the process started (Clear leaves the count), and the last of them.
+uint64_t ErrorCount();
+const std::string& LastError();
 void SetEcho(bool echo);
 bool Echo();
 
