@@ -28,11 +28,18 @@ struct LaunchOptions {
   uint64_t seed = 1;      // the soak's random seed
   bool listScenes = false;  // print the registered scene names, one a line
   bool holdPhone = false;  // the scene starts with the phone on and held before the eyes
+  std::string record;  // write every frame's tracked input to this file
+  std::string replay;  // play a recorded input file back (it names its scene)
 };
+
+// Frames a --screenshot renders when --frames is not given: three seconds at 72 frames a second,
+// past the scenes' opening fade-in.
+inline constexpr int kDefaultScreenshotFrames = 216;
 
 // Parses argv; on failure returns nothing and sets `error`.
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
                                                 std::string& error);
-const char* LaunchUsage();
+// What every option does. `sceneNames` (may be empty) are listed after it.
+std::string LaunchUsage(const std::vector<std::string>& sceneNames = {});
 
 }  // namespace app

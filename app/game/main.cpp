@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/world.h"
+#include "platform/vr/input_recording.h"
 #include "scenes/monkey/monkey.h"
 #include "scenes/register_scenes.h"
 
@@ -28,6 +30,27 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
+// "there is no scene named X" with the names there are.
+int NoSuchScene(const rw::World& world, const std::string& name) {
+  std::string names;
+  for (const std::string& n : world.SceneNames()) names += " " + n;
+  std::fprintf(stderr, "rewind: there is no scene named \"%s\"; the scenes are:%s\n", name.c_str(),
+               names.c_str());
+  return 2;
+}
+
+// Runs the recorded frames, each as long as it was, then notifies quit. `frame` runs one (the
+// window's frame or the world's); it returns false when the run must stop early.
+template <class RunFrame>
+int64_t Replay(rw::World& world, rw::vr::InputReplayer& replay, RunFrame&& frame) {
+  int64_t frames = 0;
+  while (!replay.finished() && !world.quitRequested()) {
+    if (!frame(replay.nextFrameTicks())) break;
+    ++frames;
+  }
+  return frames;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,14 +58,21 @@ int main(int argc, char** argv) {
   const auto options =
       app::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    std::fprintf(stderr, "rewind: %s\n%s", error.c_str(), app::LaunchUsage());
+    std::fprintf(stderr, "rewind: %s\n%s", error.c_str(), app::LaunchUsage().c_str());
     return 2;
   }
   if (options->help) {
-    std::printf("%s", app::LaunchUsage());
+    rw::World names;
+    scenes::RegisterScenes(names);
+    std::printf("%s", app::LaunchUsage(names.SceneNames()).c_str());
     return 0;
   }
   if (!options->dataDir.empty()) rw::paths::SetDataFolder(options->dataDir);
+#ifdef REWIND_STREAMING_ASSETS_DIR
+  // Started from anywhere but beside its assets (a build tree): use the ones the build made.
+  if (!std::filesystem::is_directory(rw::paths::StreamingAssetsFolder()))
+    rw::paths::SetStreamingAssetsFolder(REWIND_STREAMING_ASSETS_DIR);
+#endif
   if (options->listScenes) {
     rw::World world;
     scenes::RegisterScenes(world);
@@ -108,23 +138,35 @@ int main(int argc, char** argv) {
   if (options->autoplay) {
     scenes::RegisterScenes(world);
     const std::string first = options->scene.empty() ? scenes::FirstScene() : options->scene;
-    if (!world.HasScene(first)) {
-      std::fprintf(stderr, "rewind: there is no scene named \"%s\"\n", first.c_str());
-      return 2;
-    }
+    if (!world.HasScene(first)) return NoSuchScene(world, first);
     autoplay::ScriptBook book;
     scenes::RegisterAutoplayScripts(book);
     rw::Log("Data folder: ", rw::paths::DataFolder());
     return autoplay::PlayThrough(world, book, first);
   }
   scenes::RegisterScenes(world, {.holdPhone = options->holdPhone});
-  const std::string first = options->scene.empty() ? scenes::FirstScene() : options->scene;
-  if (!world.HasScene(first)) {
-    std::fprintf(stderr, "rewind: there is no scene named \"%s\"\n", first.c_str());
-    return 2;
+  rw::vr::InputReplayer* replay = nullptr;
+  if (!options->replay.empty()) {
+    replay = &world.system<rw::vr::InputReplayer>();
+    if (!replay->Load(options->replay, error)) {
+      std::fprintf(stderr, "rewind: %s\n", error.c_str());
+      return 2;
+    }
   }
+  const std::string first = replay                   ? replay->scene()
+                            : options->scene.empty() ? scenes::FirstScene()
+                                                     : options->scene;
+  if (!world.HasScene(first)) return NoSuchScene(world, first);
   rw::Log("Data folder: ", rw::paths::DataFolder());
   world.LoadSceneNow(first);
+  if (!options->record.empty()) {
+    if (!world.system<rw::vr::InputRecorder>().Start(options->record, first, error)) {
+      std::fprintf(stderr, "rewind: %s\n", error.c_str());
+      return 1;
+    }
+    rw::Log("Recording the input to ", options->record);
+  }
+  if (replay) rw::Log("Replaying ", replay->frameCount(), " frames from ", options->replay);
 
 #ifdef REWIND_HAVE_OPENXR
   if (mode == app::Mode::OpenXr) {
@@ -151,7 +193,24 @@ int main(int argc, char** argv) {
       desktop.vsync = false;
       desktop.readInput = false;
     }
-    const rw::DesktopRunResult r = rw::RunDesktop(world, desktop);
+    if (replay) {
+      rw::DesktopBackend backend(world, desktop);
+      if (backend.Open(error)) {
+        const int64_t n = Replay(world, *replay, [&](int64_t ticks) {
+          return backend.Frame(rw::TicksToSeconds(ticks));
+        });
+        world.NotifyQuit();
+        rw::Log("Replayed ", n, " frames in the desktop window");
+        return 0;
+      }
+      if (options->mode == app::Mode::Desktop) {
+        std::fprintf(stderr, "rewind: cannot open the desktop window: %s\n", error.c_str());
+        return 1;
+      }
+      rw::LogWarning("Cannot open the desktop window (", error, "); replaying headless");
+    }
+    const rw::DesktopRunResult r =
+        replay ? rw::DesktopRunResult{} : rw::RunDesktop(world, desktop);
     if (r.opened) {
       rw::Log("Ran ", r.frames, " frames in the desktop window");
       if (!options->screenshot.empty() && !r.screenshotSaved) {
@@ -164,9 +223,19 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "rewind: cannot open the desktop window: %s\n", r.error.c_str());
       return 1;
     }
-    rw::LogWarning("Cannot open the desktop window (", r.error, "); running headless");
+    if (!replay) rw::LogWarning("Cannot open the desktop window (", r.error, "); running headless");
   }
 #endif
+
+  if (replay) {
+    const int64_t n = Replay(world, *replay, [&](int64_t ticks) {
+      world.RunFrame(ticks);
+      return true;
+    });
+    world.NotifyQuit();
+    rw::Log("Replayed ", n, " frames headless");
+    return 0;
+  }
 
   rw::HeadlessOptions run;
   run.seconds = options->seconds;

@@ -6,14 +6,18 @@
 
 namespace rw::physics_detail {
 
+struct SceneAccess {
+  static Scene& Of(PhysicsWorld& physics) { return physics.scene(); }
+};
+
 // Creates the physics world on first use.
 inline Scene& SceneOf(World& world) {
-  return world.system<PhysicsWorld>().scene();
+  return SceneAccess::Of(world.system<PhysicsWorld>());
 }
 // Null when the world has none (nothing ever joined the simulation).
 inline Scene* FindScene(World& world) {
   PhysicsWorld* p = world.findSystem<PhysicsWorld>();
-  return p ? &p->scene() : nullptr;
+  return p ? &SceneAccess::Of(*p) : nullptr;
 }
 
 }  // namespace rw::physics_detail

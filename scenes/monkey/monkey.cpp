@@ -30,7 +30,11 @@ using rw::vr::Hand;
 constexpr double kFrameSeconds = 1.0 / 72.0;
 constexpr float kFrame = static_cast<float>(kFrameSeconds);
 constexpr int kFindingsShown = 20;
-constexpr float kReach = 1.6f;  // metres from the head within which things are taken or pressed
+// Things within this many metres of the head are candidates to take or press: the player walks
+// up to them in the play area first.
+constexpr float kReach = 3.0f;
+constexpr float kPlayArea = 1.5f;  // metres from the play area's middle the player walks
+constexpr float kArm = 0.55f;      // horizontal distance from the head at which a hand reaches
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(Quaternion q) {
@@ -90,6 +94,9 @@ class Monkey {
   void Choose();
   void Step();
   void StepHandTowards(Hand hand, Vector3 target, float speed);
+  // Walks the head a frame's step towards `target` within the play area, facing it; false once
+  // the target is within an arm's reach (or the play area ends).
+  bool WalkUpTo(Vector3 target);
   rw::Collider* NearbyGrabPoint();
   rw::Collider* NearbyButton();
   void RunFrame();
@@ -230,7 +237,7 @@ void Monkey::Choose() {
       }
       a.object = &c->sceneObject();
       a.target = c->bounds().center;
-      a.frames = Frames(0.8, 1.6);
+      a.frames = Frames(1.5, 4.0);
       if (a.act == Act::Grab)
         ++tally_.grabs;
       else
@@ -266,6 +273,25 @@ void Monkey::StepHandTowards(Hand hand, Vector3 target, float speed) {
   const float distance = to.magnitude();
   const float step = speed * kFrame;
   p.MoveHand(hand, distance <= step ? target : now + to * (step / distance));
+}
+
+bool Monkey::WalkUpTo(Vector3 target) {
+  const rw::Transform* eye = cameraRig_ ? cameraRig_->centerEyeAnchor.get() : nullptr;
+  const rw::Transform* space = cameraRig_ ? cameraRig_->trackingSpace.get() : nullptr;
+  if (!eye || !space) return false;
+  const Vector3 head = eye->position();
+  Vector3 to = target - head;
+  to.y = 0;
+  const float distance = to.magnitude();
+  if (distance <= kArm) return false;
+  // In the play area's own frame: the step, kept within the area.
+  Vector3 local = space->InverseTransformPoint(head + to * (std::min(distance - kArm, 0.8f * kFrame) /
+                                                        distance));
+  const Vector3 flat{local.x, 0, local.z};
+  if (flat.magnitude() > kPlayArea) return false;
+  const float yaw = std::atan2(to.x, to.z) * rw::kRadToDeg;
+  player_->SetHeadPose(space->TransformPoint(local), Quaternion::Euler(0, yaw, 0));
+  return true;
 }
 
 void Monkey::Step() {
@@ -311,6 +337,7 @@ void Monkey::Step() {
         return;
       }
       if (first) p.SetGrip(a.hand, 0);
+      if (WalkUpTo(a.target)) break;
       rw::SphereCollider* volume = p.grabVolume(a.hand);
       const Vector3 palm = volume ? volume->bounds().center : p.HandPosition(a.hand);
       const Vector3 to = a.target - palm;
@@ -338,6 +365,10 @@ void Monkey::Step() {
       if (!a.object || !a.object->activeInHierarchy()) {
         a.frame = a.frames;
         return;
+      }
+      if (a.frame < a.frames / 2 && WalkUpTo(a.target)) {
+        ++a.frames;  // the press itself still to come
+        break;
       }
       // Along the line from the head to the button: in for a few frames, then back out.
       const Vector3 away = (HeadPosition() - a.target).normalized() * 0.06f;
@@ -448,7 +479,8 @@ void Monkey::Check() {
   ++framesInScene_;
   // A game still being built may head for a scene that does not exist yet: the loading scene
   // says so (as an error) and the soak ends there, as the playthrough does.
-  if (world_.activeSceneName() == scene_names::kLoading) {
+  const bool loading = world_.activeSceneName() == scene_names::kLoading;
+  if (loading) {
     const HintSystem* store = HintSystem::hintSystem.get();
     if (store && !store->nextScene.empty() && !world_.HasScene(store->nextScene)) {
       unbuilt_ = store->nextScene;
@@ -457,7 +489,10 @@ void Monkey::Check() {
   }
   const std::vector<rw::SceneObject*>& objects = world_.objects();
   tally_.mostObjects = std::max(tally_.mostObjects, objects.size());
-  if (objectBound_ > 0 && objects.size() > objectBound_) {
+  // The loading scene builds the next scene in the background: its objects arrive before that
+  // scene is active, so the count is bounded again once it is (and has settled).
+  const bool changed = world_.activeSceneName() != scene_;
+  if (!loading && !changed && objectBound_ > 0 && objects.size() > objectBound_) {
     Finding("the object count " + std::to_string(objects.size()) + " passed its bound " +
             std::to_string(objectBound_));
     objectBound_ = objects.size() * 2;  // said once, not every frame

@@ -10,7 +10,8 @@
 // leads (a doorway, a menu, a loading scene) the soak follows, finding the new scene's rig.
 //
 // Checks, after every frame: every object's pose is finite; the object count stays within a
-// bound (four times the count the scene started with, plus 500); no object is held by two hands;
+// bound (four times the count the scene started with, plus 500; not while the loading scene
+// brings in the next one); no object is held by two hands;
 // every screen fader's alpha is within 0 to 1; no error was logged (content errors are errors).
 //
 // The same seed plays the same game. The run ends after `seconds` of game time, when the game

@@ -39,7 +39,10 @@ rw::SceneObject* Face(rw::World& w, rw::Transform& parent, Vector3 at, float wid
   rw::SceneObject* o = w.CreateObject("Face", &parent);
   o->transform().setLocalPosition(at);
   o->transform().setLocalScale({width, height, 1});
-  o->AddComponent<rw::Renderer>(rw::MeshKind::Quad, Paint(color));
+  // The screen glows: its faces are drawn unlit.
+  auto glow = std::make_shared<rw::Material>("Unlit", "Screen");
+  glow->color = color;
+  o->AddComponent<rw::Renderer>(rw::MeshKind::Quad, std::move(glow));
   return o;
 }
 
@@ -307,21 +310,28 @@ OfficeComputer BuildComputer(rw::World& w) {
   computer->keyType = rw::placeholder::Tone("KeyClick", 0.03, 2400, 0.3f);
   out.computer = computer;
 
-  // The monitor: a beige case around dark glass, on a foot.
+  // The monitor: a beige case around dark glass.
   rw::SceneObject* monitor = w.CreateObject("Monitor");
   monitor->transform().setPosition(kMonitorFront);
   auto beige = Paint(Color(0.82f, 0.8f, 0.7f));
   StaticBlock(w, "Case", {0, 0, 0.09f}, {0.66f, 0.46f, 0.16f}, beige, &monitor->transform());
-  StaticBlock(w, "Foot", {0, -0.29f, 0.09f}, {0.26f, 0.12f, 0.2f}, beige, &monitor->transform());
+  // The riser from the desk top to the case.
+  const float riserTop = -0.23f, riserBottom = kDeskTop - kMonitorFront.y;
+  StaticBlock(w, "Riser", {0, (riserTop + riserBottom) * 0.5f, 0.09f},
+              {0.42f, riserTop - riserBottom, 0.3f}, Paint(Color(0.35f, 0.22f, 0.12f)),
+              &monitor->transform());
   Face(w, monitor->transform(), {0, 0, 0.009f}, 0.58f, 0.36f, Color(0.02f, 0.03f, 0.04f));
 
-  // The password, on a yellow note stuck to the case's lower left corner.
+  // The password, on a yellow note stuck to the case's upper left corner.
   rw::SceneObject* note = w.CreateObject("PasswordNote", &monitor->transform());
-  note->transform().setLocalPosition({-0.3f, -0.185f, -0.0015f});
+  note->transform().setLocalPosition({-0.35f, 0.17f, -0.0015f});
   note->transform().setLocalRotation(rw::Quaternion::Euler(0, 0, 6));
-  Face(w, note->transform(), {0, 0, 0.0005f}, 0.1f, 0.075f, Color(0.98f, 0.9f, 0.3f));
-  Text(w, note->transform(), "Text", std::string("PC password:\n") + kComputerPassword, {0, 0, -0.0005f},
-       0.014f, kInk);
+  rw::SceneObject* paper = w.CreateObject("Paper", &note->transform());
+  paper->transform().setLocalPosition({0, 0, 0.0005f});
+  paper->transform().setLocalScale({0.13f, 0.09f, 1});
+  paper->AddComponent<rw::Renderer>(rw::MeshKind::Quad, Paint(Color(1, 0.95f, 0.45f), "StickyNote"));
+  Text(w, note->transform(), "Text", std::string("PC password:\n") + kComputerPassword,
+       {0, 0, -0.0005f}, 0.022f, kInk);
 
   rw::SceneObject* canvasObject = w.CreateObject("ScreenCanvas", &monitor->transform());
   canvasObject->transform().setLocalRotation(rw::Quaternion::Euler(0, 180, 0));
@@ -345,13 +355,13 @@ OfficeComputer BuildComputer(rw::World& w) {
   {
     rw::Transform& t = password->transform();
     Face(w, t, {}, 112, 70, Color(0.1f, 0.12f, 0.45f));
-    Text(w, t, "Heading", "OFFICE DESKTOP - LOG IN", {0, 24, -0.1f}, 5.0f, Color::white());
-    Text(w, t, "Prompt", "PASSWORD", {0, 10, -0.1f}, 4.0f, Color(0.8f, 0.85f, 1));
+    Text(w, t, "Heading", "OFFICE DESKTOP - LOG IN", {0, 24, -0.1f}, 6.0f, Color::white());
+    Text(w, t, "Prompt", "PASSWORD", {0, 11, -0.1f}, 5.0f, Color(0.8f, 0.85f, 1));
     Face(w, t, {0, 1, -0.1f}, 56, 10, Color::white());
-    computer->passordText = Text(w, t, "PasswordText", "", {0, 1, -0.2f}, 6.0f, kInk);
+    computer->passordText = Text(w, t, "PasswordText", "", {0, 1, -0.2f}, 7.0f, kInk);
     ScreenButton(w, t, "PasswordOK", 0, -13, 18, 8, Color(0.75f, 0.75f, 0.72f), "OK");
     Text(w, t, "Hint", "Type it on the keyboard, then RET.\nForgot it? Look around the monitor.",
-         {0, -26, -0.1f}, 3.4f, Color(0.8f, 0.85f, 1), 90);
+         {4, -26, -0.1f}, 4.0f, Color(0.8f, 0.85f, 1), 92);
   }
   computer->passwordScreen = password;
 

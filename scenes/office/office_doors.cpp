@@ -109,7 +109,8 @@ void BuildOfficeDoor(rw::World& w, OfficeDoors& out) {
   loader->AddComponent<MySceneLoader>()->sceneAfter = scene_names::kComicTemp;
 
   rw::SceneObject* padObject = w.CreateObject("OfficeDoorKeypad");
-  padObject->transform().setPosition({hinge.x - kDoorWidth - 0.3f, 1.3f, kFarWallZ - 0.06f});
+  // Left of the doorway, at chest height, where the monitor does not hide it from the desk.
+  padObject->transform().setPosition({hinge.x - kDoorWidth - 0.25f, 1.42f, kFarWallZ - 0.06f});
   auto* pad = padObject->AddComponent<KeypadManager>();
   pad->keyPadCode = kDoorCode;
   pad->isOfficeDoor = true;
@@ -126,8 +127,8 @@ void BuildOfficeDoor(rw::World& w, OfficeDoors& out) {
     if (KeypadManager* k = lock.get(); k && k->doorOpen) k->lockDoorOnClose();
   };
   out.doorKeypad = pad;
-  Sign(w, "OfficeDoorSign", "DOOR CODE", padObject->transform().position() + Vector3(0, 0.16f, -0.01f),
-       rw::Quaternion::identity(), 0.035f);
+  Sign(w, "OfficeDoorSign", "DOOR CODE", padObject->transform().position() + Vector3(0, 0.17f, -0.01f),
+       rw::Quaternion::identity(), 0.05f);
 }
 
 void BuildLocker(rw::World& w, OfficeDoors& out) {
@@ -168,7 +169,7 @@ void BuildLocker(rw::World& w, OfficeDoors& out) {
   drive->onMaxAngle = [lock] {
     if (KeypadManager* k = lock.get(); k && k->doorOpen) k->lockDoorOnClose();
   };
-  Sign(w, "LockerSign", "LOCKER", {-2.43f, 1.47f, 1.4f}, rw::Quaternion::Euler(0, -90, 0), 0.035f);
+  Sign(w, "LockerSign", "LOCKER", {-2.43f, 1.48f, 1.4f}, rw::Quaternion::Euler(0, -90, 0), 0.05f);
 
   // The pogs inside: hidden, out of reach and held still until the locker opens.
   const float spacing = 0.1f;

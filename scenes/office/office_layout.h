@@ -26,7 +26,8 @@ inline constexpr int kDrawerCard = 4;
 inline constexpr float kDeskTop = 0.75f;
 // The computer's canvas: 0.005 m per canvas unit, the arrow's range about 110 x 66 units.
 inline constexpr float kCanvasUnit = 0.005f;
-inline constexpr rw::Vector3 kMonitorFront{0, 1.1f, 1.02f};
+// The monitor stands on a riser, its screen a little below the eyes of a standing player.
+inline constexpr rw::Vector3 kMonitorFront{0, 1.3f, 1.02f};
 inline constexpr rw::Vector3 kKeyboardCentre{-0.06f, kDeskTop, 0.72f};
 inline constexpr rw::Vector3 kTrackPadCentre{0.38f, kDeskTop, 0.72f};
 // Where the phone lies on the desk, left of the keyboard.

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/game_pauser.h"
+#include "core/painting_manager.h"
+#include "core/poster_swapper.h"
 #include "core/hint_system.h"
 #include "core/scene_names.h"
 #include "hands/attach_to_drawer.h"
@@ -209,24 +211,78 @@ void BuildWalls(rw::World& w) {
   face->AddComponent<rw::Renderer>(rw::MeshKind::Cylinder, Paint(Color(0.95f, 0.95f, 0.9f)));
   const Color ink{0.08f, 0.08f, 0.1f};
   auto* time = clock->AddComponent<ChangeTime>();
-  time->hourText = Label(w, "Hour", "12", {-0.06f, 0, -0.015f}, rw::Quaternion::identity(), 0.09f,
+  time->hourText = Label(w, "Hour", "12", {-0.02f, 0, -0.015f}, rw::Quaternion::identity(), 0.09f,
                          ink, &clock->transform());
   time->hourText->alignment = rw::TextAlignment::MiddleRight;
   Label(w, "Colon", ":", {0, 0.005f, -0.015f}, rw::Quaternion::identity(), 0.09f, ink,
         &clock->transform());
-  time->minuteText = Label(w, "Minute", "00", {0.06f, 0, -0.015f}, rw::Quaternion::identity(),
+  time->minuteText = Label(w, "Minute", "00", {0.02f, 0, -0.015f}, rw::Quaternion::identity(),
                            0.09f, ink, &clock->transform());
   time->minuteText->alignment = rw::TextAlignment::MiddleLeft;
 
   // The case board: the first hint of what to do.
   rw::SceneObject* board = StaticBlock(w, "CaseBoard", {-1.7f, 1.55f, kFarWallZ - 0.02f},
-                                       {1.1f, 0.7f, 0.02f}, Paint(Color(0.62f, 0.45f, 0.3f)));
+                                       {1.2f, 0.8f, 0.02f}, Paint(Color(0.62f, 0.45f, 0.3f)));
   (void)board;
   Label(w, "CaseBoardText",
         "CASE FILE #118\n\nLog in at the computer:\nyour case notes hold\nthe door code.",
-        {-1.7f, 1.55f, kFarWallZ - 0.035f}, rw::Quaternion::identity(), 0.055f, ink);
+        {-1.7f, 1.55f, kFarWallZ - 0.035f}, rw::Quaternion::identity(), 0.075f, ink);
   Label(w, "CalendarText", "DECEMBER 1994", {0.35f, 1.95f, kFarWallZ - 0.01f},
         rw::Quaternion::identity(), 0.06f, Color(0.6f, 0.1f, 0.1f));
+}
+
+// A framed picture on a wall: a board of colour with what it shows written on it.
+rw::SceneObject* Picture(rw::World& w, const char* name, const char* shows, Vector3 at, float yaw,
+                         rw::Vector2 size, Color color, bool shown = true) {
+  rw::SceneObject* o = w.CreateObject(name);
+  o->transform().SetPositionAndRotation(at, rw::Quaternion::Euler(0, yaw, 0));
+  rw::SceneObject* frame = w.CreateObject("Frame", &o->transform());
+  frame->transform().setLocalPosition({0, 0, 0.006f});
+  frame->transform().setLocalScale({size.x + 0.06f, size.y + 0.06f, 0.01f});
+  frame->AddComponent<rw::Renderer>(rw::MeshKind::Box, Paint(Color(0.25f, 0.17f, 0.1f)));
+  rw::SceneObject* face = w.CreateObject("Face", &o->transform());
+  face->transform().setLocalScale({size.x, size.y, 1});
+  face->AddComponent<rw::Renderer>(rw::MeshKind::Quad, Paint(color));
+  Label(w, "Text", shows, {0, 0, -0.004f}, rw::Quaternion::identity(), 0.05f,
+        Color(0.97f, 0.95f, 0.9f), &o->transform());
+  o->SetActive(shown);
+  return o;
+}
+
+// The decorations: what hangs on the walls while the story is under way, and what replaces it
+// once the story is finished (PaintingManager), and the poster of the player's controllers.
+void BuildDecorations(rw::World& w) {
+  constexpr float right = kRoomHalfWidth - 0.02f, left = -kRoomHalfWidth + 0.02f;
+  constexpr float nearZ = kNearWallZ + 0.02f;
+  const rw::Vector2 painting{0.7f, 0.5f}, poster{0.5f, 0.7f};
+  auto* decor = w.CreateObject("Decorations")->AddComponent<PaintingManager>();
+  decor->logoPainting = Picture(w, "LogoPainting", "THE STUDIO\nthat made\nthis game",
+                                {left, 1.6f, 0.3f}, -90, painting, Color(0.2f, 0.3f, 0.6f));
+  decor->ratingPainting = Picture(w, "RatingPainting", "RATED\nGOLD STAR\nDETECTIVE",
+                                  {left, 1.6f, 0.3f}, -90, painting, Color(0.7f, 0.55f, 0.1f), false);
+  decor->old80sPhoto = Picture(w, "Old80sPhoto", "SUMMER 1987\nthe old gang", {left, 1.5f, -0.8f},
+                               -90, {0.45f, 0.35f}, Color(0.5f, 0.4f, 0.3f));
+  decor->eightiesPoster = Picture(w, "EightiesPoster", "TOTALLY\nEIGHTIES", {left, 1.5f, -0.8f},
+                                  -90, poster, Color(0.8f, 0.2f, 0.6f), false);
+  decor->phoneInstructions =
+      Picture(w, "PhoneInstructions", "YOUR PHONE\nhold it, press the\nround key; call the\nhint line",
+              {right, 1.5f, 1.6f}, 90, poster, Color(0.15f, 0.45f, 0.3f));
+  decor->controllerInstructions =
+      Picture(w, "ControllerInstructions", "HANDS\ngrip: grab\npoint: press\nstick: teleport",
+              {right, 1.5f, 0.0f}, 90, poster, Color(0.3f, 0.3f, 0.35f));
+  decor->qmvPoster = Picture(w, "QmvPoster", "NOW SHOWING\nTHE ARCADE\nON MAIN ST.",
+                             {0, 1.6f, nearZ}, 180, poster, Color(0.6f, 0.15f, 0.15f));
+  decor->qmvEndPoster = Picture(w, "QmvEndPoster", "THE ARCADE\nCLOSED\nFOR GOOD", {0, 1.6f, nearZ},
+                                180, poster, Color(0.1f, 0.1f, 0.15f), false);
+  decor->kivoBeatPoster = Picture(w, "KivoBeatPoster", "THE BEAT\nGOES ON", {1.3f, 1.6f, nearZ},
+                                  180, poster, Color(0.2f, 0.2f, 0.7f), false);
+
+  // The controllers poster: the headset's own controllers where the store knows them.
+  rw::SceneObject* controllers = Picture(w, "ControllerPoster", "YOUR\nCONTROLLERS",
+                                         {right, 1.5f, 0.8f}, 90, poster, Color(0.4f, 0.4f, 0.45f));
+  auto* swap = controllers->AddComponent<PosterSwapper>();
+  swap->posterRenderer = controllers->transform().Find("Face")->sceneObject().GetComponent<rw::Renderer>();
+  swap->oculusPoster = Paint(Color(0.15f, 0.35f, 0.55f), "HeadsetControllers");
 }
 
 void BuildOffice(rw::World& w) {
@@ -236,10 +292,9 @@ void BuildOffice(rw::World& w) {
   if (!w.FindFirstOfKind<GamePauser>(true)) w.CreateObject("GamePauser")->AddComponent<GamePauser>();
   const PlayerRig rig = CreatePlayerRig(w, Vector3::zero(), rw::Quaternion::identity());
   // The phone lies on the desk, screen up, and rings with the case's first call soon after the
-  // player arrives; the hotline gives the opening hints only.
+  // player arrives; the hotline's hints follow the progress (the password, then the door).
   PhoneSetup phone;
   phone.testingGame = true;
-  phone.hintStart = true;
   phone.caller = "The Chief";
   phone.musicPlaying = false;
   PlacePhone(w, rig, phone, kPhoneSpot, rw::Quaternion::Euler(80, 0, 0));
@@ -249,6 +304,7 @@ void BuildOffice(rw::World& w) {
   BuildComputer(w);
   BuildDoors(w);
   BuildWalls(w);
+  BuildDecorations(w);
 }
 
 }  // namespace

@@ -27,8 +27,13 @@ TEST(LaunchOptions, ReadsEveryOption) {
   EXPECT_EQ(shot->frames, 120);
   EXPECT_FALSE(shot->holdPhone);
   EXPECT_TRUE(Parse({"--hold-phone"})->holdPhone);
-  // A screenshot without a frame count takes one frame; no options run until the game quits.
-  EXPECT_EQ(Parse({"--screenshot", "f.png"})->frames, 1);
+  // A screenshot without a frame count runs past the opening fade-in; no options run until the
+  // game quits.
+  EXPECT_EQ(Parse({"--screenshot", "f.png"})->frames, app::kDefaultScreenshotFrames);
+  EXPECT_GE(app::kDefaultScreenshotFrames, 2 * 72);
+  EXPECT_EQ(Parse({"--record", "me.rwinput"})->record, "me.rwinput");
+  EXPECT_EQ(Parse({"--headless", "--replay", "me.rwinput"})->replay, "me.rwinput");
+  EXPECT_EQ(Parse({"--desktop", "--desktop"})->mode, app::Mode::Desktop);
   EXPECT_LT(Parse({})->seconds, 0);
   EXPECT_EQ(Parse({})->mode, app::Mode::Auto);
   EXPECT_EQ(Parse({"--openxr", "--seconds", "3"})->mode, app::Mode::OpenXr);
@@ -57,16 +62,33 @@ TEST(LaunchOptions, RefusesBadValuesWithAReason) {
       {{"--frames", "0"}, "--frames needs a whole number"},
       {{"--scene"}, "--scene needs a value"},
       {{"--fly"}, "unknown option \"--fly\""},
-      {{"--desktop", "--headless"}, "choose one of --headless, --desktop and --openxr"},
-      {{"--openxr", "--desktop"}, "choose one of"},
+      {{"--data-dir", ""}, "--data-dir needs a folder"},
+      {{"--desktop", "--headless"}, "give one of them"},
+      {{"--headless", "--desktop"}, "give one of them"},
+      {{"--openxr", "--desktop"}, "give one of them"},
       {{"--openxr", "--screenshot", "f.png"}, "--openxr shows the game on the headset"},
       {{"--openxr", "--autoplay"}, "--autoplay runs headless"},
+      {{"--record", ""}, "--record needs a file name"},
+      {{"--record", "a", "--replay", "b"}, "cannot be combined"},
+      {{"--replay", "a", "--scene", "Sandbox"}, "leave out --scene"},
+      {{"--record", "a", "--autoplay"}, "cannot be combined with --autoplay"},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(Parse(c.args, &error)) << c.reason;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
+}
+
+TEST(LaunchOptions, HelpDescribesEveryOptionAndListsTheScenes) {
+  const std::string usage = app::LaunchUsage({"Logo", "Sandbox"});
+  for (const char* option : {"--headless", "--desktop", "--openxr", "--scene", "--data-dir", "--seconds",
+                             "--screenshot", "--frames", "--autoplay", "--hold-phone", "--monkey",
+                             "--seed", "--record", "--replay", "--list-scenes", "--help"}) {
+    const size_t at = usage.find(std::string("  ") + option);
+    EXPECT_NE(at, std::string::npos) << option << " is not described";
+  }
+  EXPECT_NE(usage.find("scenes: Logo Sandbox"), std::string::npos) << usage;
 }
 
 }  // namespace

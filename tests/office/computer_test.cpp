@@ -306,11 +306,14 @@ TEST_F(Computer, TheWindowsTheTrackpadDoesNotReachHereOpenAndCloseTheSameWay) {
       {&CompKeyboardManager::OpenNote5, &CompKeyboardManager::CloseNote5, "note5", "folder1"},
       {&CompKeyboardManager::OpenNote6, &CompKeyboardManager::CloseNote6, "note6", "folder2"},
   };
+  // Called through a reference: g++ 12's sanitizer reports `(computer->*r.open)()` here as a member
+  // access through a null fixture, though neither is null.
+  CompKeyboardManager& keyboard = *computer;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.active);
-    (computer->*r.open)();
+    (keyboard.*r.open)();
     EXPECT_EQ(computer->activeWindow, r.active);
-    (computer->*r.close)();
+    (keyboard.*r.close)();
     EXPECT_EQ(computer->activeWindow, r.parent);
   }
 }

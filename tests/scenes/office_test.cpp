@@ -9,7 +9,10 @@
 #include "platform/media/text.h"
 #include "scenes/autoplay/autoplay.h"
 #include "scenes/office/office_layout.h"
+#include "platform/interaction/screen_fader.h"
+#include "scenes/prefabs/player_rig.h"
 #include "scenes/register_scenes.h"
+#include "tests/support/player.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -45,6 +48,30 @@ TEST_F(Office, EveryCodeCanBeFoundInTheRoom) {
             std::string::npos);
   EXPECT_NE(LabelText("Monitor", "ScreenCanvas/Note2Window/Body").find("PHOTOS"),
             std::string::npos);
+}
+
+TEST_F(Office, TheHeadInAWallOrTheLockedDoorwayBlacksTheView) {
+  rw::SceneObject* rigRoot = world().Find("PlayerRig");
+  ASSERT_TRUE(rigRoot);
+  const scenes::PlayerRig rig = scenes::FindPlayerRig(*rigRoot);
+  testing_support::Player player(world(), *rigRoot);
+  player.Advance(2.5);  // the scene's fade from black is over
+  struct Row {
+    const char* where;
+    rw::Vector3 head;
+  } rows[] = {{"the far wall", {0, 1.6f, 3.5f}},
+              {"the left wall", {-2.52f, 1.6f, 0}},
+              {"the locked doorway", {1.6f, 1.6f, 3.5f}}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.where);
+    player.SetHeadPose(r.head);
+    player.Steps(2);
+    EXPECT_FLOAT_EQ(rig.fader->currentAlpha(), 1);
+    player.SetHeadPose({0, 1.6f, 1.8f});
+    player.Steps(2);
+    player.Frames(2);
+    EXPECT_FLOAT_EQ(rig.fader->currentAlpha(), 0);
+  }
 }
 
 TEST_F(Office, TheScriptedPlaythroughLeavesByTheOfficeDoor) {

@@ -4,7 +4,11 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +39,23 @@ uint32_t NameHash(std::string_view s) {
   for (char c : s)
     h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
   return h;
+}
+
+// Opens the default device with standard error silenced: on a machine without a sound card the
+// sound libraries print a dozen lines of their own before failing, where our one line says it.
+ALCdevice* OpenDefaultDeviceQuietly() {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  ALCdevice* device = alcOpenDevice(nullptr);
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (null >= 0) close(null);
+  return device;
 }
 
 int16_t ToPcm(float v) {
@@ -305,7 +326,7 @@ bool AudioOutput::Open(Device device) {
     s->device = open && s->renderSamples ? open(nullptr) : nullptr;
     s->loopback = true;
   } else {
-    s->device = alcOpenDevice(nullptr);
+    s->device = OpenDefaultDeviceQuietly();
   }
   if (!s->device) {
     Log("Sound: no sound device could be opened; the game runs without sound");

@@ -16,6 +16,10 @@ namespace rw::run_order {
 inline constexpr int kHeadlessInput = -300;
 // ...so that a real backend submitting from its own Input hook afterwards wins over it...
 inline constexpr int kVrBackend = -250;
+// ...a replayed recording wins over every live backend (the window's simulator included)...
+inline constexpr int kInputReplay = -240;
+// ...a recorder keeps what the device is about to apply, whoever submitted it...
+inline constexpr int kInputRecord = -220;
 // ...and the device then applies the submitted frame to the rig's anchors before anyone reads
 // them (it raises the headset and focus notifications here too).
 inline constexpr int kVrDevice = -200;

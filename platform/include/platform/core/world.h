@@ -174,7 +174,6 @@ class World {
   Random& random() { return random_; }
   const LocalClock& clock() const { return *clock_; }
   void setClock(std::unique_ptr<LocalClock> clock) { clock_ = std::move(clock); }
-  Scheduler& scheduler() { return *scheduler_; }
   // Routines started and not yet finished or stopped, in every behaviour.
   size_t runningRoutineCount() const;
 
@@ -198,6 +197,10 @@ class World {
   friend class Component;
   friend class Behaviour;
   friend class Transform;
+
+  // The routines' and delayed calls' scheduler: behaviours reach it through StartRoutine,
+  // StopRoutine and their delayed-call methods.
+  Scheduler& scheduler() { return *scheduler_; }
 
   void ComponentAttached(Component* c);
   void RunCreateHooks(std::vector<Component*>& batch);

@@ -115,14 +115,17 @@ class Animator final : public Component {
   // transition leaves it. Runs inside the media system's advance.
   std::function<void(Animator&, int state)> onStateEnd;
 
-  void Advance(int64_t nowTicks);
-
  protected:
   void OnCreate() override;
   void OnEnable() override;
   void OnDestroy() override;
 
  private:
+  // The media system's frame advance, with the world's scaled clock in ticks; only the system
+  // calls it.
+  friend class MediaSystem;
+  void Advance(int64_t nowTicks);
+
   void Enter(int state, int64_t startTicks);
   void BindClips();
   void ApplyCurrent();

@@ -11,6 +11,11 @@
 //   typewriters scaled time
 // Components register when created and leave when destroyed; the lists are in creation order
 // and never hold nulls outside AfterUpdate. Registering may allocate; a warm frame does not.
+//
+// Who it is for: the engine only. Game code uses the media components (sound.h, video.h,
+// visuals.h, ...) and never this system. Backends walk its registries and set the image-effect
+// runner (backend side below); the media components list themselves and share its video probe
+// and particle seeds (component side).
 
 #include <string>
 #include <unordered_map>
@@ -95,6 +100,8 @@ class MediaSystem final : public WorldSystem {
   int order() const override { return run_order::kMedia; }
   void AfterUpdate(World& world) override;
 
+  // ---- backend side ----
+  // The live components of each kind, in creation order (the components add themselves).
   ComponentRegistry<SoundSource>& soundSources() { return sources_; }
   ComponentRegistry<Animator>& animators() { return animators_; }
   ComponentRegistry<TimelinePlayer>& timelines() { return timelines_; }
@@ -110,6 +117,8 @@ class MediaSystem final : public WorldSystem {
   // The drawing backend's image-effect runner; null headless. Not owned.
   void setImageEffectBackend(ImageEffectBackend* backend) { imageEffects_ = backend; }
   ImageEffectBackend* imageEffectBackend() const { return imageEffects_; }
+
+  // ---- component side ----
 
   // What opening a video file learnt about it. A file that opened is probed once and
   // remembered; a failure is tried again on the next open (the file may appear).

@@ -58,8 +58,6 @@ class ParticleSystem final : public Component {
   // A particle's world position, through the object's transform (scale included).
   Vector3 WorldPosition(const Particle& p) const;
 
-  void Advance(int64_t nowTicks);
-
  protected:
   void OnCreate() override;
   void OnEnable() override;
@@ -67,6 +65,11 @@ class ParticleSystem final : public Component {
   void OnDestroy() override;
 
  private:
+  // The media system's frame advance, with the world's scaled clock in ticks; only the system
+  // calls it.
+  friend class MediaSystem;
+  void Advance(int64_t nowTicks);
+
   void Emit(int count);
   int64_t Now() const;
 

@@ -151,9 +151,6 @@ class SoundSource final : public Component {
   // backend can tell "started again" from "still playing" without comparing positions.
   uint32_t playSerial() const { return playSerial_; }
 
-  // The media system's frame advance: `nowTicks` is the world's unscaled clock.
-  void Advance(int64_t nowTicks);
-
  protected:
   void OnCreate() override;
   void OnEnable() override;
@@ -161,6 +158,11 @@ class SoundSource final : public Component {
   void OnDestroy() override;
 
  private:
+  // The media system's frame advance, with the world's unscaled clock in ticks; only the system
+  // calls it.
+  friend class MediaSystem;
+  void Advance(int64_t nowTicks);
+
   int64_t Now() const;
 
   std::shared_ptr<AudioClip> clip_;

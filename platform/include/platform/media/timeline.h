@@ -159,14 +159,17 @@ class TimelinePlayer final : public Component {
   // Runs when the player stops: by Stop or by reaching the end with wrap None.
   std::function<void(TimelinePlayer&)> onStopped;
 
-  void Advance(int64_t nowTicks);
-
  protected:
   void OnCreate() override;
   void OnEnable() override;
   void OnDestroy() override;
 
  private:
+  // The media system's frame advance, with the world's scaled clock in ticks; only the system
+  // calls it.
+  friend class MediaSystem;
+  void Advance(int64_t nowTicks);
+
   void RunTo(int64_t targetTicks);
   void Fire(const TimelineAsset::Event& e);
   void ReleaseActivations();

@@ -51,8 +51,6 @@ class TypewriterText final : public Component {
 
   std::function<void(TypewriterText&)> onFinished;
 
-  void Advance(int64_t nowTicks);
-
  protected:
   void OnCreate() override;
   void OnEnable() override;
@@ -60,6 +58,11 @@ class TypewriterText final : public Component {
   void OnDestroy() override;
 
  private:
+  // The media system's frame advance, with the world's scaled clock in ticks; only the system
+  // calls it.
+  friend class MediaSystem;
+  void Advance(int64_t nowTicks);
+
   TextLabel* Label();
   void Refresh();
   void Finish();

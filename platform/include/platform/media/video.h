@@ -93,14 +93,17 @@ class VideoPlayer final : public Component {
   // The opened file has a sound track.
   bool hasAudio() const { return hasAudio_; }
 
-  void Advance(int64_t nowTicks);
-
  protected:
   void OnCreate() override;
   void OnEnable() override;
   void OnDestroy() override;
 
  private:
+  // The media system's frame advance, with the world's unscaled clock in ticks; only the system
+  // calls it.
+  friend class MediaSystem;
+  void Advance(int64_t nowTicks);
+
   void Fail(std::string message);
   // Brings the sound source to the player's state.
   void SoundFollows();

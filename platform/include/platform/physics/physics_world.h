@@ -52,7 +52,8 @@ namespace rw {
 class Collider;
 namespace physics_detail {
 class Scene;
-}
+struct SceneAccess;
+}  // namespace physics_detail
 
 class PhysicsWorld final : public WorldSystem {
  public:
@@ -89,9 +90,12 @@ class PhysicsWorld final : public WorldSystem {
                     LayerMask layers = kAllLayers,
                     QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
-  physics_detail::Scene& scene() { return *scene_; }
 
  private:
+  // The simulation itself is the physics area's own (platform/physics/access.h reaches it).
+  friend struct physics_detail::SceneAccess;
+  physics_detail::Scene& scene() { return *scene_; }
+
   std::unique_ptr<physics_detail::Scene> scene_;
 };
 

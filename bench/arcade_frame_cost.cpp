@@ -1,0 +1,87 @@
+// Cost of one warm frame of the arcade hall while a match is played: the player holds the paddle
+// and guards the goal mouth, Orvex's paddle plays the puck, the robot host blinks and looks at
+// the player, the music runs, and the television has just delivered the puck. The puck is kept in
+// play with a push whenever it comes to rest (as a player's strike would), so goals, closing
+// routines and returns home happen among the measured frames. Reports the time per frame and the
+// heap allocations per frame once warm (which should be 0).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "bench/support/alloc_counter.h"
+#include "arcade/sports/air_hockey_manager.h"
+#include "arcade/sports/tv_trigger.h"
+#include "core/scene_names.h"
+#include "hands/lock_to_point.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/core/world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vr/scripted_player.h"
+#include "scenes/register_scenes.h"
+
+namespace {
+
+void BM_ArcadeMatchFrame(benchmark::State& state) {
+  rw::log::SetEcho(false);
+  // A fresh tape: the television has its first visit.
+  char folder[] = "/tmp/rewind-bench-arcade-XXXXXX";
+  if (!mkdtemp(folder)) {
+    state.SkipWithError("no data folder");
+    return;
+  }
+  rw::paths::SetDataFolder(folder);
+  rw::World world;
+  scenes::RegisterScenes(world);
+  world.LoadSceneNow(scene_names::kArcadeMainGame);
+  rw::vr::ScriptedPlayer player(world, *world.Find("PlayerRig"));
+  // At the player's end of the table, the television's flight already under way.
+  player.SetHeadPose({0, 1.5f, 3.05f}, rw::Quaternion::Euler(35, 180, 0));
+  TvTrigger* television = world.FindFirstOfKind<TvTrigger>();
+  if (!television) {
+    state.SkipWithError("the television is not waiting for its first visit");
+    return;
+  }
+  television->runTest = true;
+  player.Advance(16.5);  // the puck lands and the table comes on
+  AirHockeyManager& table = *world.FindFirstOfKind<AirHockeyManager>();
+  rw::SceneObject& puck = *table.airHockeyPuck;
+  rw::Rigidbody& puckBody = *puck.GetComponent<rw::Rigidbody>();
+  const LockToPoint& home = *puck.GetComponent<LockToPoint>();
+  if (!table.tableOn() || !player.GrabWithRight(*world.Find("AirHockeyPaddle2"))) {
+    state.SkipWithError("the table did not come on or the paddle could not be taken");
+    return;
+  }
+  const rw::Vector3 hand = player.HandPosition(rw::vr::Hand::Right);
+  int64_t frame = 0;
+  auto play = [&] {
+    // The paddle sways across the goal mouth.
+    const float t = static_cast<float>(frame) / 72.0f;
+    player.MoveHand(rw::vr::Hand::Right, hand + rw::Vector3(0.2f * std::sin(t * 2.0f), 0, 0));
+    if (home.notActive && puckBody.velocity().sqrMagnitude() < 0.04f) {
+      const float a = static_cast<float>(frame % 360) * 0.0175f;
+      puckBody.setVelocity({2.5f * std::sin(a), 0, -3.0f});
+    }
+    player.Frames(1);
+    ++frame;
+  };
+  for (int i = 0; i < 72 * 60; ++i) play();  // a minute of play: pools and buffers warm
+  const uint64_t before = bench_support::Allocations();
+  const int scoredBefore = table.gameScoreP1 + table.gameScoreP2;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    play();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames));
+  state.counters["objects"] = static_cast<double>(world.objects().size());
+  state.counters["score_changed"] = table.gameScoreP1 + table.gameScoreP2 != scoredBefore;
+}
+BENCHMARK(BM_ArcadeMatchFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,30 @@
+#include "scenes/arcade/arcade_scene.h"
+
+#include "core/scene_names.h"
+
+namespace scenes {
+
+namespace {
+
+// The areas in order: later ones wire themselves to what the earlier ones made.
+void BuildArcade(rw::World& w, bool arcadeOnly) {
+  ArcadeBuild arcade(w, arcadeOnly);
+  BuildArcadeHall(arcade);
+  BuildArcadeCore(arcade);
+  BuildRobotHost(arcade);
+  BuildAirHockey(arcade);
+  if (!arcadeOnly) BuildTelevision(arcade);
+  // Cabinets to come, one line each, in their bays (arcade_layout.h): skee-ball, basketball,
+  // pinball, the claw machine, the falling-items cabinet, the snake console, the trial cabinets,
+  // the unlock terminal and the finale cabinet, the money slot and door, the keypad room.
+}
+
+}  // namespace
+
+void RegisterArcadeScenes(rw::World& world) {
+  RegisterPlayerRigPrefabs(world);
+  world.RegisterScene(scene_names::kArcadeMainGame, [](rw::World& w) { BuildArcade(w, false); });
+  world.RegisterScene(scene_names::kArcadeOnlyMode, [](rw::World& w) { BuildArcade(w, true); });
+}
+
+}  // namespace scenes
