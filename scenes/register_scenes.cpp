@@ -35,18 +35,21 @@ void RegisterAutoplayScripts(autoplay::ScriptBook& book) {
   book.Add(kSandboxScene, PlaySandbox);
   book.Add(kSandboxAnnexScene, PlaySandboxAnnex);
   book.Add(kLogoScene, PlayLogo);
-  // The title comes twice in a whole story: at the start, and after the closing comic, where the
-  // story is over.
-  auto titleVisits = std::make_shared<int>(0);
-  book.Add(kTitleScene, [titleVisits](autoplay::Run& run) {
-    if (++*titleVisits > 1) {
+  // The closing comic leads back to the title screen: the story is over there. Any other visit
+  // of the title (the phone's main-menu item) plays it again, tape 1 in and Play.
+  auto storyOver = std::make_shared<bool>(false);
+  book.Add(kTitleScene, [storyOver](autoplay::Run& run) {
+    if (*storyOver) {
       run.Finish("back at the title screen after the closing comic");
       return true;
     }
     return PlayTitle(run);
   });
   book.Add(kOpeningComicScene, PlayComic);
-  book.Add(kClosingComicScene, PlayComic);
+  book.Add(kClosingComicScene, [storyOver](autoplay::Run& run) {
+    *storyOver = PlayComic(run);
+    return *storyOver;
+  });
   book.Add(scene_names::kOfficeStart, office::PlayOfficeStart);
   book.Add(scene_names::kArcadeMainGame, PlayArcadeMainGame);
 }

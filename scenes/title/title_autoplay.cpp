@@ -3,7 +3,6 @@
 
 #include "core/vcr_manager.h"
 #include "platform/core/log.h"
-#include "platform/interaction/grabbable.h"
 #include "platform/media/text.h"
 #include "platform/vr/scripted_player.h"
 #include "scenes/title/title_scene.h"

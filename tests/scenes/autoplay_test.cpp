@@ -56,5 +56,16 @@ TEST_F(Playthrough, ASavedTapeResumesWhereItWasSavedAndErasingMakesItNew) {
   EXPECT_FALSE(ReadTape("/tape1.dat").taskComplete[0]);
 }
 
+TEST_F(Playthrough, TheClosingComicEndsTheStoryBackAtTheTitle) {
+  scenes::RegisterScenes(world());
+  autoplay::ScriptBook book;
+  scenes::RegisterAutoplayScripts(book);
+  EXPECT_EQ(autoplay::PlayThrough(world(), book, "ComicEnd"), 0);
+  EXPECT_TRUE(rw::log::Contains("Autoplay: ComicEnd: panel 6 of 6 shows: ComicEndPanel6"));
+  EXPECT_TRUE(rw::log::Contains(
+      "Autoplay: StartScreenFull: back at the title screen after the closing comic (the end)"));
+  EXPECT_EQ(world().activeSceneName(), "StartScreenFull");
+}
+
 }  // namespace
 }  // namespace title_testing
