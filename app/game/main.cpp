@@ -126,10 +126,7 @@ int main(int argc, char** argv) {
     soak.seconds = options->seconds < 0 ? 60 : options->seconds;
     soak.seed = options->seed;
     soak.firstScene = scenes::FirstScene();
-    if (!world.HasScene(soak.scene)) {
-      std::fprintf(stderr, "rewind: there is no scene named \"%s\"\n", soak.scene.c_str());
-      return 2;
-    }
+    if (!world.HasScene(soak.scene)) return NoSuchScene(world, soak.scene);
     rw::Log("Data folder: ", rw::paths::DataFolder());
     const monkey::Report report = monkey::Run(world, soak);
     std::printf("%s", report.text.c_str());

@@ -41,6 +41,7 @@ constexpr const char* kModelName = "Desktop Simulator";
 constexpr int64_t kLookupRetryFrames = 30;
 // How long a notice to the player stays up.
 constexpr double kNoticeSeconds = 2.5;
+constexpr double kGameNoticeSeconds = 6;
 // The grip reads as closed from here (the grabbers' default begin threshold).
 constexpr float kGripClosed = 0.55f;
 
@@ -146,6 +147,9 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
   std::vector<Renderer*> highlighted;
   const char* notice = nullptr;
   double noticeSecondsLeft = 0;
+  // The game's own notices to the player (log::NotifyPlayer), shown longer than the simulator's.
+  std::string gameNotice;
+  uint64_t seenGameNotice = log::LatestPlayerNotice().serial;
   uint32_t seenReachSerial = 0;
   bool gripWasClosed = false;
 
@@ -401,6 +405,12 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
                  ? "Too far to grip: walk closer, then Space to reach."
                  : "Nothing in the hand to grip: point at it, Space to reach, then grip.");
     gripWasClosed = closed;
+    if (const log::PlayerNotice& n = log::LatestPlayerNotice(); n.serial != seenGameNotice) {
+      seenGameNotice = n.serial;
+      gameNotice = n.text;
+      notice = gameNotice.c_str();
+      noticeSecondsLeft = kGameNoticeSeconds;
+    }
     noticeSecondsLeft -= frameSeconds;
     if (noticeSecondsLeft <= 0) notice = nullptr;
   }
