@@ -1,6 +1,7 @@
 #include "phone/snake.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "phone/smart_phone_manager.h"
 #include "platform/core/log.h"
@@ -75,6 +76,19 @@ void Snake::Move() {
   if (wall) {
     RestartTheGame();
     return;
+  }
+  // Turning back onto the first segment is running into the body. With two or more segments the
+  // head's volume finds it; with one, head and segment would trade places within this tick and
+  // never overlap, so it is caught here.
+  if (!tail.empty() && tail.front()) {
+    const rw::Transform* board = head.parent();
+    const rw::Vector3 neck = board ? board->InverseTransformPoint(tail.front()->position())
+                                   : tail.front()->position();
+    if (std::abs(neck.x - next.x) < xChange * 0.5f && std::abs(neck.y - next.y) < yChange * 0.5f) {
+      directionOfSnake.clear();
+      RestartTheGame();
+      return;
+    }
   }
   head.setLocalPosition(next);
 

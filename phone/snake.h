@@ -13,7 +13,9 @@
 // was, otherwise its last segment moves there and becomes the first.
 // The head's trigger volume: food ("SnakeFood") grows the snake on the next step and places new
 // food at once (anywhere on the grid, under the body or the head too); the body ("SnakeBody") or
-// a deadly object ("SnakeyThing") restarts the game and clears the direction.
+// a deadly object ("SnakeyThing") restarts the game and clears the direction. A step back onto the
+// first segment counts as hitting the body too (with a single segment the two would otherwise
+// trade places within one tick).
 // Food and segments are created under `snakeFoodParent` and a restart clears only what lies
 // there, so another snake game in the scene (the handheld console, with the same tags) keeps its
 // pieces.

@@ -152,6 +152,36 @@ TEST_F(PhoneSnake, FoodGrowsTheSnakeWhereTheHeadWasAndTheBodyKills) {
   EXPECT_TRUE(snake->gameStarted) << "the next arrow starts a new game";
 }
 
+TEST_F(PhoneSnake, ReversingWithASingleSegmentRunsIntoIt) {
+  Arrow("ArrowRight");
+  ClearRandomFood();
+  PutPiece(scenes::kPhoneSnakeFoodPrefab, *board, {1, 0});
+  ASSERT_TRUE(NextMove());
+  ClearRandomFood();
+  ASSERT_TRUE(NextMove());
+  ClearRandomFood();
+  ASSERT_EQ(snake->tail.size(), 1u);
+  Arrow("ArrowLeft");
+  ASSERT_TRUE(NextMove());
+  player->Frames(1);
+  EXPECT_FALSE(snake->gameStarted);
+  EXPECT_TRUE(snake->directionOfSnake.empty());
+  EXPECT_EQ(Head(), (Cell{0, 0}));
+  EXPECT_EQ(Count(*board, "SnakeBody"), 0);
+}
+
+TEST_F(PhoneSnake, TheHeadsVolumeMeetingTheBodyRestarts) {
+  Arrow("ArrowRight");
+  ClearRandomFood();
+  PutPiece(scenes::kPhoneSnakeBodyPrefab, *board, {2, 0});  // a coil of the body in the way
+  ASSERT_TRUE(NextMove());
+  EXPECT_TRUE(snake->gameStarted);
+  ASSERT_TRUE(NextMove());
+  EXPECT_FALSE(snake->gameStarted);
+  EXPECT_TRUE(snake->directionOfSnake.empty());
+  EXPECT_EQ(Head(), (Cell{0, 0}));
+}
+
 TEST_F(PhoneSnake, ASecondArrowBeforeTheFingerLeavesIsIgnored) {
   player->FingertipInto(Hand::Right, Part("Screen/SnakeScreen/ArrowRight"));
   EXPECT_EQ(snake->directionOfSnake, "right");
