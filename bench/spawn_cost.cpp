@@ -1,9 +1,12 @@
 // Cost of spawning and destroying 100 prefab instances with bodies every frame (what the
 // cyber world's spawners do: snake segments, balls, falling items, bullets): each frame a spawner
 // destroys the 100 items of the frame before and instantiates 100 new ones, which fall onto a
-// floor. Counters: heap allocations per frame once the prefab's pool is warm, through operator
-// new `allocs_per_frame` (the physics' pool of Bullet blocks takes its blocks from there too) and
-// through Bullet's unpooled allocator `bullet_allocs_per_frame`, and the time per frame.
+// floor. An item is a body with a sphere, a behaviour and an animator with a press clip, and a
+// child with a renderer, a trigger sphere (the items' triggers overlap, so pairs end when they
+// go) and a sound source. Counters: heap allocations per frame once the prefab's pool is warm,
+// through operator new `allocs_per_frame` (the physics' pool of Bullet blocks takes its blocks from
+// there too) and through Bullet's unpooled allocator `bullet_allocs_per_frame`, and the time per
+// frame.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,10 @@
 
 #include "bench/support/alloc_counter.h"
 #include "platform/core/world.h"
+#include "platform/media/animation.h"
+#include "platform/media/material.h"
+#include "platform/media/sound.h"
+#include "platform/media/visuals.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -73,16 +80,30 @@ void BuildScene(rw::World& w) {
 
 void BM_SpawnAndDestroy100BodiesPerFrame(benchmark::State& state) {
   rw::World world;
-  world.RegisterPrefab("FallingItem", [](rw::SceneObject& root) {
+  auto glowMaterial = std::make_shared<rw::Material>();
+  auto clip = rw::AudioClip::Create("Whoosh", 0.5);
+  auto press = rw::OneShotController(
+      "Squash", rw::clips::Press("Squash", "GlowAroundTheFallingItem", {}, {0, -0.05f, 0}, 0.2));
+  world.RegisterPrefab("FallingItem", [&](rw::SceneObject& root) {
     auto* body = root.AddComponent<rw::Rigidbody>();
     body->setMass(0.2f);
     root.AddComponent<rw::SphereCollider>()->setRadius(0.1f);
     root.AddComponent<Item>()->fallSpeed = 2;
+    root.AddComponent<rw::Animator>()->setController(press);
+    // A child with its own parts: a glow, a trigger around the item and its sound.
+    rw::SceneObject* glow =
+        root.world().CreateObject("GlowAroundTheFallingItem", &root.transform());
+    glow->AddComponent<rw::Renderer>(rw::MeshKind::Sphere, glowMaterial);
+    auto* near = glow->AddComponent<rw::SphereCollider>();
+    near->setRadius(0.2f);
+    near->setIsTrigger(true);
+    glow->AddComponent<rw::SoundSource>()->setClip(clip);
   });
   world.RegisterScene("Bench", BuildScene);
   world.LoadSceneNow("Bench");
   const int64_t frame = rw::SecondsToTicks(1.0 / 72.0);
-  for (int i = 0; i < 200; ++i) world.RunFrame(frame);  // warm up: pools, lists, pair caches
+  for (int i = 0; i < 200; ++i)
+    world.RunFrame(frame);  // warm up: pools, lists, pair caches
   const uint64_t before = bench_support::Allocations();
   const uint64_t bulletBefore = gBulletAllocations.load();
   int64_t frames = 0;

@@ -1,6 +1,7 @@
 #include "arcade/sports/puck_come_back.h"
 
 #include "arcade/sports/air_hockey_manager.h"
+#include "hands/fingertip_press.h"
 #include "hands/lock_to_point.h"
 #include "platform/core/validation.h"
 #include "platform/media/animation.h"
@@ -8,8 +9,10 @@
 #include "platform/physics/collider.h"
 
 void PuckComeBack::OnTriggerEnter(rw::Collider& other) {
-  if (!other.CompareTag("Finger") || !canPress) return;
-  canPress = false;
+  // By the fingertip's tag, self-debounced, with no pulse of its own.
+  if (!fingertip::TakePress(other, canPress,
+                            {.pointerBy = fingertip::PointerBy::Tag, .pulse = false}))
+    return;
   AirHockeyManager* table = airHockeyManager.get();
   if (table && table->airHockeyPuck)
     if (const LockToPoint* lock = table->airHockeyPuck->GetComponent<LockToPoint>();
@@ -17,12 +20,7 @@ void PuckComeBack::OnTriggerEnter(rw::Collider& other) {
       table->ResetPuck();
   if (buttonPush) buttonPush->Play("NewButtonPush2");
   if (auto* sound = GetComponent<rw::SoundSource>()) sound->Play();
-  StartRoutine(Rearm());
-}
-
-rw::Routine PuckComeBack::Rearm() {
-  co_await rw::Wait(kRearmSeconds);
-  canPress = true;
+  StartRoutine(fingertip::Rearm(canPress, kRearmSeconds));
 }
 
 void PuckComeBack::Validate(rw::Validator& v) const {

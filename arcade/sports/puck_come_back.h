@@ -20,7 +20,4 @@ class PuckComeBack : public rw::Behaviour {
 
   void OnTriggerEnter(rw::Collider& other) override;
   void Validate(rw::Validator& v) const override;
-
- private:
-  rw::Routine Rearm();
 };

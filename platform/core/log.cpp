@@ -12,6 +12,7 @@ struct Store {
   uint64_t errors = 0;
   std::string lastError;
   bool echo = std::getenv("REWIND_TEST") == nullptr;
+  PlayerNotice notice;
 };
 Store& TheStore() {
   static Store store;
@@ -51,6 +52,15 @@ int Count(std::string_view exactLine) {
 
 uint64_t ErrorCount() { return TheStore().errors; }
 const std::string& LastError() { return TheStore().lastError; }
+
+void NotifyPlayer(std::string_view message) {
+  Write(LogLevel::Error, message);
+  PlayerNotice& n = TheStore().notice;
+  ++n.serial;
+  n.text.assign(message);
+}
+
+const PlayerNotice& LatestPlayerNotice() { return TheStore().notice; }
 
 void SetEcho(bool echo) { TheStore().echo = echo; }
 bool Echo() { return TheStore().echo; }

@@ -29,11 +29,15 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::BindClips() {
-  bindings_.clear();
-  if (!controller_) return;
-  bindings_.resize(controller_->states().size());
-  for (size_t i = 0; i < bindings_.size(); ++i)
-    if (const auto& clip = controller_->states()[i].clip) bindings_[i].Bind(clip, sceneObject());
+  const size_t states = controller_ ? controller_->states().size() : 0;
+  // Entries past the controller's states stay, reset, so their storage serves again.
+  if (bindings_.size() < states) bindings_.resize(states);
+  for (size_t i = 0; i < bindings_.size(); ++i) {
+    if (i < states && controller_->states()[i].clip)
+      bindings_[i].Bind(controller_->states()[i].clip, sceneObject());
+    else
+      bindings_[i].Reset();
+  }
 }
 
 void Animator::Enter(int state, int64_t startTicks) {
@@ -179,9 +183,12 @@ void Animator::Advance(int64_t nowTicks) {
 }
 
 void Animator::OnCreate() {
-  world().system<MediaSystem>().animators().Add(this);
+  MediaSystem& media = world().system<MediaSystem>();
+  media.animators().Add(this);
   registered_ = true;
   created_ = true;
+  // Binding storage left by an animator that went (a pooled instance spawned again).
+  if (bindings_.capacity() == 0) bindings_ = media.TakeClipBindings();
   BindClips();
 }
 
@@ -191,7 +198,11 @@ void Animator::OnEnable() {
 
 void Animator::OnDestroy() {
   if (!registered_) return;
-  if (auto* media = world().findSystem<MediaSystem>()) media->animators().Remove(this);
+  if (auto* media = world().findSystem<MediaSystem>()) {
+    media->animators().Remove(this);
+    media->ReturnClipBindings(std::move(bindings_));
+  }
+  bindings_.clear();
   registered_ = false;
 }
 

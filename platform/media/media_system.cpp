@@ -38,6 +38,20 @@ MediaSystem::VideoInfo MediaSystem::ProbeVideo(const std::string& fullPath) {
   return info;
 }
 
+std::vector<ClipBinding> MediaSystem::TakeClipBindings() {
+  if (spareClipBindings_.empty()) return {};
+  std::vector<ClipBinding> bindings = std::move(spareClipBindings_.back());
+  spareClipBindings_.pop_back();
+  return bindings;
+}
+
+void MediaSystem::ReturnClipBindings(std::vector<ClipBinding>&& bindings) {
+  if (bindings.capacity() == 0) return;
+  for (ClipBinding& b : bindings)
+    b.Reset();
+  spareClipBindings_.push_back(std::move(bindings));
+}
+
 bool MediaSystem::FirstVideoFailure(const std::string& fullPath) {
   return reportedFailures_.insert(fullPath).second;
 }

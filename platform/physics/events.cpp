@@ -254,9 +254,11 @@ void Scene::SendContact(EventKind kind, Collider& self, Rigidbody* selfBody, Col
 
 void Scene::ColliderDestroyed(Collider& c) {
   if (c.pairCount_ == 0) return;
-  // The collider is about to be freed, so its pairs end now, while both sides still exist.
-  std::vector<Event> ends;
-  ends.reserve(static_cast<size_t>(c.pairCount_));
+  // The collider is about to be freed, so its pairs end now, while both sides still exist. The
+  // list is kept from call to call (one of its own if a hook below ends pairs again at once).
+  std::vector<Event> nested;
+  std::vector<Event>& ends = endingDepth_++ == 0 ? endingScratch_ : nested;
+  ends.clear();
   for (size_t i = 0; i < previous_.size();) {
     const PairState& p = previous_[i];
     Collider* a = p.a.get();
@@ -275,6 +277,7 @@ void Scene::ColliderDestroyed(Collider& c) {
     if (e.kind == EventKind::TriggerExit) SendEvent(e);
   for (const Event& e : ends)
     if (e.kind == EventKind::ContactEnd) SendEvent(e);
+  --endingDepth_;
 }
 
 }  // namespace rw::physics_detail

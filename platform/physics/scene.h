@@ -228,6 +228,8 @@ class Scene {
   std::vector<PairState> previous_;
   std::vector<Event> events_;
   int dispatchDepth_ = 0;
+  std::vector<Event> endingScratch_;  // ColliderDestroyed's list
+  int endingDepth_ = 0;
 
   void SendEvent(const Event& e);
   void SendTrigger(EventKind kind, Collider& self, Rigidbody* selfBody, Collider& other);

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <random>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -87,55 +89,63 @@ bool LockFolder(int folderFd, std::chrono::milliseconds wait) {
   }
 }
 
-// "<target>.<pid>-<n>.tmp": unique to this write (the process id and a counter of the process).
+// This process's mark in its temporaries' names: its id and a random number drawn once, so a
+// leftover of an earlier process that had the same id is not taken for ours.
+const std::string& ProcessMark() {
+  static const std::string mark = [] {
+    std::random_device device;
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld-%08x", static_cast<long>(::getpid()),
+                  static_cast<unsigned>(device()));
+    return std::string(text);
+  }();
+  return mark;
+}
+
+// "<target>.<pid>-<random>-<n>.tmp": unique to this write.
 fs::path TempName(const fs::path& target) {
   static std::atomic<unsigned long long> counter{0};
   fs::path temp = target;
-  temp += "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) +
-          std::string(kTempSuffix);
+  temp += "." + ProcessMark() + "-" + std::to_string(++counter) + std::string(kTempSuffix);
   return temp;
 }
 
-// The process id in a temporary's name "<name>.<pid>-<n>.tmp" (0 for the plain "<name>.tmp" of
-// older writers); -1 when `entry` is no temporary of `name`.
-long TempOwner(std::string_view entry, std::string_view name) {
+enum class TempOf { None, Ours, Other };
+
+// Whether `entry` is a temporary of the file `name`: "<name>.<mark>-<n>.tmp" (ours when the mark
+// is this process's) or the plain "<name>.tmp" of older writers.
+TempOf TemporaryOf(std::string_view entry, std::string_view name) {
   if (entry.size() < name.size() + kTempSuffix.size() || !entry.starts_with(name) ||
       !entry.ends_with(kTempSuffix))
-    return -1;
+    return TempOf::None;
   std::string_view middle =
       entry.substr(name.size(), entry.size() - name.size() - kTempSuffix.size());
-  if (middle.empty()) return 0;
-  if (middle.front() != '.') return -1;
+  if (middle.empty()) return TempOf::Other;
+  if (middle.front() != '.' || middle.size() < 2) return TempOf::None;
   middle.remove_prefix(1);
-  const size_t dash = middle.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash + 1 == middle.size()) return -1;
-  long pid = 0;
-  for (size_t i = 0; i < middle.size(); ++i) {
-    const char c = middle[i];
-    if (i == dash) continue;
-    if (c < '0' || c > '9') return -1;
-    if (i < dash && pid < 100000000) pid = pid * 10 + (c - '0');
-  }
-  return pid;
+  for (char c : middle)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-')) return TempOf::None;
+  const std::string& mark = ProcessMark();
+  return middle.starts_with(mark) && middle.size() > mark.size() && middle[mark.size()] == '-'
+             ? TempOf::Ours
+             : TempOf::Other;
 }
 
 // Under the writers' lock no other writer is half way: a temporary of `name` is a crash's
-// leftover. It is removed only when it is old or this process's own, as a writer that does not
-// take the lock might still be busy with a fresh one.
+// leftover. It is removed only when it is old or provably this process's own, as a writer that
+// does not take the lock might still be busy with a fresh one.
 void RemoveStaleTemporaries(const fs::path& folder, const std::string& name) {
   std::error_code error;
   fs::directory_iterator it(folder, error);
   if (error) return;
   const auto now = std::chrono::system_clock::now();
   for (const fs::directory_entry& entry : it) {
-    const std::string entryName = entry.path().filename().string();
-    const long owner = TempOwner(entryName, name);
-    if (owner < 0) continue;
+    const TempOf kind = TemporaryOf(entry.path().filename().string(), name);
+    if (kind == TempOf::None) continue;
     struct stat info {};
     if (::lstat(entry.path().c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
-    const bool ours = owner == static_cast<long>(::getpid());
     const auto written = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
-    if (ours || now - written > kStaleTempAge) ::unlink(entry.path().c_str());
+    if (kind == TempOf::Ours || now - written > kStaleTempAge) ::unlink(entry.path().c_str());
   }
 }
 

@@ -60,7 +60,7 @@ bool StoreFile::Load(std::string_view saveFileName, const FileAction& load) {
 bool StoreFile::Save(std::string_view saveFileName, const FileAction& save) {
   auto path = SaveFilePath(paths::DataFolder(), saveFileName, othersFiles_);
   if (!path) {
-    LogError(what_, " not saved: ", path.error().reason);
+    log::NotifyPlayer(log::Format(what_, " not saved: ", path.error().reason));
     return false;
   }
   for (HeldBack& held : heldBack_) {
@@ -74,7 +74,9 @@ bool StoreFile::Save(std::string_view saveFileName, const FileAction& save) {
   }
   const SaveStatus status = save(path.value());
   if (!status) {
-    LogError(what_, " not saved to ", path.value().string(), ": ", status.error().reason);
+    // The player must know: their progress is not on the disk.
+    log::NotifyPlayer(
+        log::Format(what_, " not saved to ", path.value().string(), ": ", status.error().reason));
     return false;
   }
   if (!status.warning().empty())

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/backends/desktop.h"
+#include "platform/core/log.h"
 #include "platform/interaction/screen_fader.h"
 #include "platform/media/image_effect.h"
 #include "platform/media/material.h"
@@ -234,6 +235,28 @@ TEST_F(RenderTest, GloveGivesWayToHandsTheSceneDrawsItself) {
       EXPECT_GT(palm.r - sky.r, 0.05f);        // the glove's back, tan
     EXPECT_GT(shot.PixelAt(480, 60).b, 0.7f);  // the pointer either way
   }
+}
+
+TEST_F(RenderTest, AFailedSaveIsShownInTheWindow) {
+  OpenWithoutHands();
+  Frames(1);
+  const rw::Screenshot before = Capture();
+  rw::log::NotifyPlayer("Progress not saved to /somewhere/playerInfo.dat: the disk is full");
+  Frames(1);
+  ASSERT_NE(backend().notice(), nullptr);
+  EXPECT_NE(std::string(backend().notice()).find("Progress not saved"), std::string::npos);
+  // Drawn at the bottom middle, inside the window.
+  const rw::Screenshot shown = Capture();
+  int changed = 0;
+  for (int y = shown.height * 3 / 4; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) changed += shown.PixelAt(x, y) == before.PixelAt(x, y) ? 0 : 1;
+  EXPECT_GT(changed, 500);
+  for (int y = 0; y < shown.height; y += 3) {
+    EXPECT_EQ(shown.PixelAt(0, y), before.PixelAt(0, y));
+    EXPECT_EQ(shown.PixelAt(shown.width - 1, y), before.PixelAt(shown.width - 1, y));
+  }
+  Advance(7);
+  EXPECT_EQ(backend().notice(), nullptr);
 }
 
 TEST_F(RenderTest, F1ShowsAndHidesTheHelpPanel) {

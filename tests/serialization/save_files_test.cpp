@@ -71,16 +71,28 @@ TEST(AtomicWrite, AFailedFolderSyncIsReportedWithTheNewFileInPlace) {
 TEST(AtomicWrite, RemovesOnlyTemporariesThatAreOldOrOurOwn) {
   TempFolder folder;
   const fs::path target = folder / "playerInfo.dat";
-  WriteBytes(target, kOld);
+  // The name a write of ours gives its temporary, seen mid-write: "<name>.<mark>-<n>.tmp".
+  std::string seen;
+  AtomicWriteOptions peek;
+  peek.injectFailure = [&](AtomicWriteStep step) {
+    if (step == AtomicWriteStep::WriteTemp)
+      for (const auto& e : fs::directory_iterator(folder.path()))
+        if (e.path() != target) seen = e.path().filename().string();
+    return false;
+  };
+  ASSERT_TRUE(WriteFileAtomically(target, kOld, peek).ok());
+  ASSERT_TRUE(seen.ends_with(".tmp")) << seen;
+  const std::string mark = seen.substr(0, seen.rfind('-'));  // "playerInfo.dat.<mark>"
+
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
   const fs::path crashed = TempOf(target);  // an older writer's fixed name, left an hour ago
   WriteBytes(crashed, {'s'});
   fs::last_write_time(crashed, old);
-  const fs::path ours = folder / ("playerInfo.dat." + std::to_string(::getpid()) + "-999.tmp");
+  const fs::path ours = folder / (mark + "-999.tmp");  // ours, whatever its age
   WriteBytes(ours, {'o'});
-  const fs::path busy = folder / "playerInfo.dat.1-1.tmp";  // another writer's, fresh
+  const fs::path busy = folder / "playerInfo.dat.1-0badcafe-1.tmp";  // another writer's, fresh
   WriteBytes(busy, {'b'});
-  const fs::path otherSave = folder / "sandbox.dat.1-1.tmp";
+  const fs::path otherSave = folder / "sandbox.dat.1-0badcafe-1.tmp";
   WriteBytes(otherSave, {'x'});
   fs::last_write_time(otherSave, old);
 
@@ -103,9 +115,6 @@ TEST(AtomicWrite, ALinkPlantedWhereATemporaryMightGoIsNeverWrittenThrough) {
   const fs::path outside = folder / "outside.txt";
   WriteBytes(outside, kOld);
   fs::create_symlink(outside, TempOf(target));
-  for (int i = 1; i <= 20; ++i)
-    fs::create_symlink(outside, folder / ("achievements.txt." + std::to_string(::getpid()) + "-" +
-                                          std::to_string(i) + ".tmp"));
   ASSERT_TRUE(WriteFileAtomically(target, kNew).ok());
   EXPECT_EQ(ReadBytes(target), kNew);
   EXPECT_EQ(ReadBytes(outside), kOld);

@@ -180,10 +180,12 @@ void OverlayRenderer::Draw(const OverlayState& s, const FontAtlas& font, int wid
   }
 
   if (s.notice) {
-    // Bottom middle, where the eye goes after a failed reach.
-    const float size = line;
-    const float w = size * 0.55f * static_cast<float>(std::strlen(s.notice)) + size * 1.2f;
-    const float x = std::max(6.0f, (width_ - w) / 2), y = height_ - size * 3.4f;
+    // Bottom middle, where the eye goes after a failed reach; smaller text for a long message, so
+    // it stays inside the window.
+    const float size =
+        std::min(line, (width_ - 24) / std::max(TextWidth(s.notice, 1) + 1.2f, 1.0f));
+    const float w = TextWidth(s.notice, size) + size * 1.2f;
+    const float x = std::max(6.0f, (width_ - w) / 2), y = height_ - line * 3.4f;
     Rect(x, y, std::min(w, width_ - 12), size * 1.6f, {0.35f, 0.08f, 0.05f, 0.82f});
     Flush(0, 0);
     Text(s.notice, x + size * 0.6f, y + size * 0.3f, size, {1, 0.95f, 0.9f, 1});

@@ -28,6 +28,16 @@ const std::string& LastError();
 void SetEcho(bool echo);
 bool Echo();
 
+// Messages the player must see, not only a developer (a save that failed): logged as an error and
+// kept as the latest notice, which the backend running the game shows (the desktop window's
+// notice line for a few seconds; headless, printed to standard output as "Notice: ...").
+void NotifyPlayer(std::string_view message);
+struct PlayerNotice {
+  uint64_t serial = 0;  // counts notices; 0: none yet
+  std::string text;
+};
+const PlayerNotice& LatestPlayerNotice();
+
 namespace detail {
 inline void Append(std::string& out, std::string_view s) { out.append(s); }
 inline void Append(std::string& out, const char* s) { out.append(s); }

@@ -24,6 +24,7 @@
 
 #include "platform/core/run_order.h"
 #include "platform/core/world.h"
+#include "platform/media/animation_clip.h"
 
 namespace rw {
 
@@ -138,6 +139,11 @@ class MediaSystem final : public WorldSystem {
   // and never draw from the world's generator (which game rules own).
   uint64_t NextParticleSeed() { return ++particleSeeds_; }
 
+  // Clip binding lists of animators that went, reset, for the next animators to take, so
+  // spawning animated things allocates nothing once warm. An empty list when there is none.
+  std::vector<ClipBinding> TakeClipBindings();
+  void ReturnClipBindings(std::vector<ClipBinding>&& bindings);
+
  private:
   ComponentRegistry<SoundSource> sources_;
   ComponentRegistry<Animator> animators_;
@@ -154,6 +160,7 @@ class MediaSystem final : public WorldSystem {
   std::unordered_map<std::string, VideoInfo> videoInfo_;
   std::unordered_set<std::string> reportedFailures_;
   uint64_t particleSeeds_ = 0;
+  std::vector<std::vector<ClipBinding>> spareClipBindings_;
 };
 
 }  // namespace rw

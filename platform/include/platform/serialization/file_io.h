@@ -3,13 +3,13 @@
 // the achievements file).
 //
 // A write replaces the file atomically: the bytes go to a temporary file of this write alone in
-// the same folder ("<name>.<pid>-<n>.tmp", created exclusively, never someone else's), which is
-// synced and then renamed over the target, and the folder is synced; a crash or a full disk
-// therefore leaves either the old file or the new one, never a torn one. Writers of one folder
-// (the game, `tools/savefile`, a second copy of the game) take an advisory lock on the folder for
-// the write, so they take turns and none publishes a file another is still writing. A stale
-// temporary of the target (from a crash) is removed under the lock when it is old or is this
-// process's own.
+// the same folder ("<name>.<pid>-<random>-<n>.tmp", created exclusively, never someone else's),
+// which is synced and then renamed over the target, and the folder is synced; a crash or a full
+// disk therefore leaves either the old file or the new one, never a torn one. Writers of one
+// folder (the game, `tools/savefile`, a second copy of the game) take an advisory lock on the
+// folder for the write, so they take turns and none publishes a file another is still writing. A
+// stale temporary of the target (from a crash) is removed under the lock when it is old or
+// provably this process's own (its process id and random mark).
 //
 // A read follows no link, never blocks on a FIFO or device, reads regular files only and stops at
 // a size cap.
