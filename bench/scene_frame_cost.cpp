@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "bench/support/alloc_counter.h"
+#include "core/scene_names.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/world.h"
@@ -75,6 +76,33 @@ void BM_SandboxFrameHeadMoving(benchmark::State& state) {
                          static_cast<double>(frames - warm));
 }
 BENCHMARK(BM_SandboxFrameHeadMoving)->Unit(benchmark::kMicrosecond);
+
+// The office with the player at the desk: the computer, the phone ringing its first call, the
+// clock, the keypads and the head volume against the room's walls.
+void BM_OfficeFrame(benchmark::State& state) {
+  rw::log::SetEcho(false);
+  rw::paths::SetDataFolder("/tmp/rewind-bench");
+  rw::World world;
+  scenes::RegisterScenes(world);
+  world.LoadSceneNow(scene_names::kOfficeStart);
+  auto& input = world.system<rw::vr::HeadlessInput>();
+  input.SetHeadPose({0, 1.6f, 0}, rw::Quaternion::identity());
+  input.SetHandPose(rw::vr::Hand::Left, {-0.25f, 1.0f, 0.3f}, rw::Quaternion::identity());
+  input.SetHandPose(rw::vr::Hand::Right, {0.25f, 1.0f, 0.3f}, rw::Quaternion::identity());
+  const int64_t frame = rw::SecondsToTicks(1.0 / 72.0);
+  for (int i = 0; i < 600; ++i)
+    world.RunFrame(frame);  // fade in, the call starts ringing, pools warm
+  const uint64_t before = bench_support::Allocations();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    world.RunFrame(frame);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames));
+  state.counters["objects"] = static_cast<double>(world.objects().size());
+}
+BENCHMARK(BM_OfficeFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

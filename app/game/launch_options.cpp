@@ -15,11 +15,14 @@ bool ParseNumber(const std::string& s, double& out) {
 
 std::string LaunchUsage(const std::vector<std::string>& sceneNames) {
   std::string usage =
-      "usage: rewind [--headless | --desktop] [--scene NAME] [--data-dir DIR] [--seconds N]\n"
+      "usage: rewind [--headless | --desktop | --openxr] [--scene NAME] [--data-dir DIR]\n"
+      "              [--seconds N]\n"
       "              [--screenshot FILE.png [--frames N]] [--autoplay] [--hold-phone]\n"
       "              [--monkey [--seed K]] [--record FILE | --replay FILE] [--list-scenes]\n"
       "  --headless      no window: the game loop at a fixed frame time, printing its log\n"
       "  --desktop       the window with the simulated headset (the default with a display)\n"
+      "  --openxr        a PC VR headset through its OpenXR runtime (the window mirrors the left\n"
+      "                  eye); chosen by itself when a runtime reports a headset\n"
       "  --scene NAME    start in the named scene instead of the first (names below)\n"
       "  --data-dir DIR  keep saves and settings in DIR (default ~/.local/share/rewind)\n"
       "  --seconds N     stop after N seconds of game time\n"
@@ -60,10 +63,12 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       return true;
     };
     std::string v;
-    if (a == "--headless" || a == "--desktop") {
-      const Mode m = a == "--headless" ? Mode::Headless : Mode::Desktop;
+    if (a == "--headless" || a == "--desktop" || a == "--openxr") {
+      const Mode m = a == "--headless"  ? Mode::Headless
+                     : a == "--desktop" ? Mode::Desktop
+                                        : Mode::OpenXr;
       if (o.mode != Mode::Auto && o.mode != m) {
-        error = "--desktop and --headless ask for different modes: give one of them";
+        error = "--headless, --desktop and --openxr ask for different modes: give one of them";
         return std::nullopt;
       }
       o.mode = m;
@@ -142,8 +147,13 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       return std::nullopt;
     }
   }
-  if (o.autoplay && (o.mode == Mode::Desktop || !o.screenshot.empty())) {
-    error = "--autoplay runs headless: it cannot be combined with --desktop or --screenshot";
+  if (o.mode == Mode::OpenXr && !o.screenshot.empty()) {
+    error = "--openxr shows the game on the headset: --screenshot is for the desktop window";
+    return std::nullopt;
+  }
+  if (o.autoplay && (o.mode == Mode::Desktop || o.mode == Mode::OpenXr || !o.screenshot.empty())) {
+    error = "--autoplay runs headless: it cannot be combined with --desktop, --openxr or "
+            "--screenshot";
     return std::nullopt;
   }
   if (o.autoplay) o.mode = Mode::Headless;

@@ -9,7 +9,7 @@
 
 namespace app {
 
-enum class Mode { Auto, Headless, Desktop };
+enum class Mode { Auto, Headless, Desktop, OpenXr };
 
 // The longest run --seconds takes: about 31 years, far inside the range of the game's tick clock
 // (int64 ticks of 1/7,056,000 s), so no run length can overflow it.

@@ -12,6 +12,9 @@
 #ifdef REWIND_HAVE_DESKTOP
 #include "platform/backends/desktop.h"
 #endif
+#ifdef REWIND_HAVE_OPENXR
+#include "platform/backends/openxr.h"
+#endif
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/world.h"
@@ -78,6 +81,19 @@ int main(int argc, char** argv) {
   }
 
   app::Mode mode = options->mode;
+#ifdef REWIND_HAVE_OPENXR
+  // A headset whose runtime answers is the game's natural home; without one the choice stays
+  // the window or headless. The loader's own error lines are not for the player.
+  setenv("XR_LOADER_DEBUG", "none", 0);
+  if (mode == app::Mode::Auto && options->screenshot.empty() && !options->autoplay &&
+      HasDisplay() && rw::OpenXrHeadsetAvailable())
+    mode = app::Mode::OpenXr;
+#else
+  if (mode == app::Mode::OpenXr) {
+    std::fprintf(stderr, "rewind: this build has no headset mode (the OpenXR loader was missing)\n");
+    return 1;
+  }
+#endif
   // A picture needs the renderer: a screenshot asks for the window even without a display
   // (SDL then draws offscreen).
   if (mode == app::Mode::Auto)
@@ -149,6 +165,19 @@ int main(int argc, char** argv) {
   }
   if (replay) rw::Log("Replaying ", replay->frameCount(), " frames from ", options->replay);
 
+#ifdef REWIND_HAVE_OPENXR
+  if (mode == app::Mode::OpenXr) {
+    rw::OpenXrOptions headset;
+    headset.seconds = options->seconds;
+    const rw::OpenXrRunResult r = rw::RunOpenXr(world, headset);
+    if (!r.started) {
+      std::fprintf(stderr, "rewind: %s\n", r.error.c_str());
+      return 1;
+    }
+    rw::Log("Ran ", r.frames, " frames on \"", r.systemName, "\"");
+    return 0;
+  }
+#endif
 #ifdef REWIND_HAVE_DESKTOP
   if (mode == app::Mode::Desktop) {
     rw::DesktopOptions desktop;

@@ -1,6 +1,7 @@
 #include "scenes/office/office_computer.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "office/comp_keyboard_button_press.h"
@@ -10,6 +11,7 @@
 #include "office/track_pad.h"
 #include "office/what_arrow_is_colliding_with.h"
 #include "platform/media/animation.h"
+#include "platform/media/animation_clip.h"
 #include "platform/media/placeholders.h"
 #include "platform/media/sound.h"
 #include "platform/media/text.h"
@@ -191,13 +193,21 @@ std::vector<KeyRow> Layout() {
   };
 }
 
+constexpr Vector3 kCapRest{0, -0.006f, 0};
+constexpr Vector3 kLabelRest{0, 0.0005f, 0};
+
+// The key's cap and its letter pressed 6 mm down and back up over a fifth of a second.
 std::shared_ptr<const rw::AnimatorController> KeyController() {
   static const std::shared_ptr<const rw::AnimatorController> controller = [] {
-    auto c = std::make_shared<rw::AnimatorController>();
-    c->AddState("Idle", 1.0, true);
-    c->AddState("KeyboardKeypressAnim2", 0.2);
-    c->AddTransition("KeyboardKeypressAnim2", "Idle", {}, true);
-    return c;
+    auto clip = std::make_shared<rw::AnimationClip>("KeyboardKeypress");
+    const Vector3 travel{0, -0.006f, 0};
+    for (auto [path, rest] :
+         {std::pair<const char*, Vector3>{"Cap", kCapRest}, {"Label", kLabelRest}}) {
+      clip->PositionKey(path, 0, rest);
+      clip->PositionKey(path, 0.08, rest + travel);
+      clip->PositionKey(path, 0.2, rest);
+    }
+    return rw::OneShotController("KeyboardKeypressAnim2", clip);
   }();
   return controller;
 }
@@ -241,11 +251,11 @@ rw::SceneObject* BuildKeyboard(rw::World& w, CompKeyboardManager& computer) {
       feel->keyPressAnim = anim;
 
       rw::SceneObject* cap = w.CreateObject("Cap", &key->transform());
-      cap->transform().setLocalPosition({0, -0.006f, 0});
+      cap->transform().setLocalPosition(kCapRest);
       cap->transform().setLocalScale({keyWidth - 0.008f, 0.012f, kKeyPitch - 0.008f});
       cap->AddComponent<rw::Renderer>(rw::MeshKind::Box, capPaint);
       rw::SceneObject* label = w.CreateObject("Label", &key->transform());
-      label->transform().setLocalPosition({0, 0.0005f, 0});
+      label->transform().setLocalPosition(kLabelRest);
       label->transform().setLocalRotation(rw::Quaternion::Euler(90, 0, 0));  // lying face up
       auto* text = label->AddComponent<rw::TextLabel>(spec.label);
       text->fontSize = 0.016f;

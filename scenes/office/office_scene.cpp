@@ -141,7 +141,8 @@ void BuildDesk(rw::World& w) {
   slide->startPosition = &closed->transform();
   slide->endPosition = &open->transform();
   slide->grabPoints = {grip};
-  rw::SceneObject* volume = TriggerBox(w, "DrawerInside", {0, -0.01f, 0}, {0.3f, 0.08f, 0.46f},
+  // From the drawer's floor up to its rim, so whatever lies in it is inside.
+  rw::SceneObject* volume = TriggerBox(w, "DrawerInside", {0, -0.02f, 0}, {0.3f, 0.07f, 0.46f},
                                        &drawer->transform());
   volume->AddComponent<AttachToDrawer>()->parentObject = drawer;
 

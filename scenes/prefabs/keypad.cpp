@@ -1,10 +1,12 @@
 #include "scenes/prefabs/keypad.h"
 
 #include <functional>
+#include <utility>
 
 #include "arcade/story/key_pad_keypress.h"
 #include "arcade/story/keypad_manager.h"
 #include "platform/media/animation.h"
+#include "platform/media/animation_clip.h"
 #include "platform/media/text.h"
 #include "platform/media/visuals.h"
 #include "platform/physics/collider.h"
@@ -12,10 +14,14 @@
 
 namespace scenes {
 
+using rw::Vector3;
+
 namespace {
 
 constexpr float kPitch = 0.05f;
 constexpr float kKeySize = 0.04f;
+constexpr Vector3 kCapRest{0, 0, 0.004f};
+constexpr Vector3 kLabelRest{0, 0, -0.0035f};
 
 struct KeySpec {
   const char* name;
@@ -39,15 +45,28 @@ constexpr KeySpec kKeys[] = {
     {"KeyGreen", "OK", 2, 3, &KeypadManager::greenPressed},
 };
 
+// The key's cap and label pushed 6 mm into the plate and back over a quarter of a second.
+std::shared_ptr<const rw::AnimationClip> KeyPushClip() {
+  auto clip = std::make_shared<rw::AnimationClip>("KeypadKeyPush");
+  const Vector3 travel{0, 0, 0.006f};
+  for (auto [path, rest] : {std::pair<const char*, Vector3>{"Cap", kCapRest}, {"Label", kLabelRest}}) {
+    clip->PositionKey(path, 0, rest);
+    clip->PositionKey(path, 0.1, rest + travel);
+    clip->PositionKey(path, 0.25, rest);
+  }
+  return clip;
+}
+
 }  // namespace
 
 std::shared_ptr<const rw::AnimatorController> KeyPressController() {
   static const std::shared_ptr<const rw::AnimatorController> controller = [] {
     auto c = std::make_shared<rw::AnimatorController>();
     c->AddState("Idle", 1.0, true);
-    for (const char* push : {"PadButtonPush", "SafeButtonPush", "ButtonAPush"}) {
-      c->AddState(push, 0.25);
-      c->AddTransition(push, "Idle", {}, true);
+    const auto push = KeyPushClip();
+    for (const char* state : {"PadButtonPush", "SafeButtonPush", "ButtonAPush"}) {
+      c->AddState(state, push);
+      c->AddTransition(state, "Idle", {}, true);
     }
     return c;
   }();
@@ -86,13 +105,13 @@ rw::SceneObject* BuildKeypad(rw::World& w, std::string name, rw::Transform* pare
     };
 
     rw::SceneObject* cap = w.CreateObject("Cap", &key->transform());
-    cap->transform().setLocalPosition({0, 0, 0.004f});
+    cap->transform().setLocalPosition(kCapRest);
     cap->transform().setLocalScale({kKeySize - 0.004f, kKeySize - 0.004f, 0.012f});
     const std::string_view n = spec.name;
     cap->AddComponent<rw::Renderer>(rw::MeshKind::Box,
                                     n == "KeyRed" ? red : n == "KeyGreen" ? green : keyPaint);
     rw::SceneObject* text = w.CreateObject("Label", &key->transform());
-    text->transform().setLocalPosition({0, 0, -0.0035f});
+    text->transform().setLocalPosition(kLabelRest);
     auto* label = text->AddComponent<rw::TextLabel>(spec.label);
     label->fontSize = 0.02f;
     label->width = 0;

@@ -36,6 +36,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
   EXPECT_EQ(Parse({"--desktop", "--desktop"})->mode, app::Mode::Desktop);
   EXPECT_LT(Parse({})->seconds, 0);
   EXPECT_EQ(Parse({})->mode, app::Mode::Auto);
+  EXPECT_EQ(Parse({"--openxr", "--seconds", "3"})->mode, app::Mode::OpenXr);
   auto soak = Parse({"--headless", "--monkey", "--seconds", "1e9", "--seed", "18446744073709551615"});
   ASSERT_TRUE(soak);
   EXPECT_TRUE(soak->monkey);
@@ -64,6 +65,9 @@ TEST(LaunchOptions, RefusesBadValuesWithAReason) {
       {{"--data-dir", ""}, "--data-dir needs a folder"},
       {{"--desktop", "--headless"}, "give one of them"},
       {{"--headless", "--desktop"}, "give one of them"},
+      {{"--openxr", "--desktop"}, "give one of them"},
+      {{"--openxr", "--screenshot", "f.png"}, "--openxr shows the game on the headset"},
+      {{"--openxr", "--autoplay"}, "--autoplay runs headless"},
       {{"--record", ""}, "--record needs a file name"},
       {{"--record", "a", "--replay", "b"}, "cannot be combined"},
       {{"--replay", "a", "--scene", "Sandbox"}, "leave out --scene"},
@@ -78,7 +82,7 @@ TEST(LaunchOptions, RefusesBadValuesWithAReason) {
 
 TEST(LaunchOptions, HelpDescribesEveryOptionAndListsTheScenes) {
   const std::string usage = app::LaunchUsage({"Logo", "Sandbox"});
-  for (const char* option : {"--headless", "--desktop", "--scene", "--data-dir", "--seconds",
+  for (const char* option : {"--headless", "--desktop", "--openxr", "--scene", "--data-dir", "--seconds",
                              "--screenshot", "--frames", "--autoplay", "--hold-phone", "--monkey",
                              "--seed", "--record", "--replay", "--list-scenes", "--help"}) {
     const size_t at = usage.find(std::string("  ") + option);

@@ -185,9 +185,14 @@ TEST_F(KeypadTest, EachKindOfKeyPlaysItsOwnPressState) {
     KeyPadKeypress* key = Key(keys[i]).GetComponent<KeyPadKeypress>();
     key->arcadeMachine = rows[i].arcade;
     key->safe = rows[i].safe;
+    rw::Transform* cap = Key(keys[i]).transform().Find("Cap");
+    const float rest = cap->localPosition().z;
     player->PokeWithRight(Key(keys[i]));
     player->Frames(1);
     EXPECT_EQ(key->keyPressAnim->currentStateName(), rows[i].state);
+    EXPECT_GT(cap->localPosition().z, rest + 0.002f) << "the cap goes in";
+    player->Advance(0.4);
+    EXPECT_FLOAT_EQ(cap->localPosition().z, rest) << "and comes back out";
   }
 }
 

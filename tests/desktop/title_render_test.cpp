@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/hint_system.h"
 #include "core/vcr_manager.h"
 #include "platform/backends/desktop.h"
 #include "platform/vr/camera_rig.h"
@@ -68,6 +69,52 @@ TEST_F(TitleRender, TheTelevisionShowsItsOwnPictureUnderTheVcr) {
   shot = Capture();
   Keep(shot, "title-menu.png");
   EXPECT_TRUE(Bluish(shot.PixelAt(x + shot.width / 20, y + shot.height / 30)));
+}
+
+// At the desk: the cursor on a button and F pokes it with the fingertip; Space and G take a
+// tape; the mouse carries it to the open door, where the slot takes it.
+TEST_F(TitleRender, AtTheDeskTheMouseWorksTheVcr) {
+  scenes::RegisterScenes(world());
+  world().LoadSceneNow(scenes::kTitleScene);
+  Open();
+  Frames(31);  // the backend finds the rig's fingertip now and then, not every frame
+  auto* vcr = world().FindFirstOfKind<VCRManager>();
+  const rw::Transform& eye = *world().FindFirstOfKind<rw::vr::CameraRig>()->centerEyeAnchor;
+  auto pointAt = [&](rw::Vector3 p) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProjectToPixel(p, eye, 90, 320, 180, x, y));
+    controls().mouse = {static_cast<float>(x), static_cast<float>(y)};
+    Frames(2);
+  };
+
+  pointAt(world().Find("EjectButton")->transform().Find("Cap")->position());
+  Tap(rw::vr::Key::F);
+  Frames(20);
+  EXPECT_FALSE(vcr->dvdDoorClosed);
+  Advance(2.2);
+  EXPECT_FALSE(vcr->tapeBusy);
+
+  rw::SceneObject* tape = world().Find("Tape1");
+  pointAt(tape->transform().position());
+  Tap(rw::vr::Key::Space);  // the palm onto the tape
+  Frames(2);
+  Tap(rw::vr::Key::G);      // grip, held
+  Frames(3);
+  ASSERT_NE(tape->transform().parent(), nullptr) << "the hand did not take the tape";
+  // Over to the door a little at a time, as a player steers by what they see: the cursor leads
+  // the hand, the wheel sets how far it reaches.
+  const rw::Vector3 door = world().Find("DVDCollideSpot")->transform().position() +
+                           rw::Vector3(0, 0, -0.05f);
+  const rw::Transform& hand = *world().FindFirstOfKind<rw::vr::CameraRig>()->rightHandAnchor;
+  for (int i = 0; i < 60 && !vcr->tapeInVCR; ++i) {
+    const rw::Vector3 miss = door - tape->transform().position();
+    pointAt(hand.position() + miss * 0.4f);
+    const float deeper = rw::Vector3::Dot(miss, eye.forward());
+    controls().wheel = deeper > 0.01f ? 1.0f : deeper < -0.01f ? -1.0f : 0.0f;
+    Frames(1);
+  }
+  EXPECT_TRUE(vcr->tapeInVCR);
+  EXPECT_EQ(HintSystem::hintSystem->saveFileName, "/tape1.dat");
 }
 
 }  // namespace

@@ -112,10 +112,12 @@ TEST_F(Computer, AKeyTypesOnceUntilTheFingertipLeavesItsRearmVolume) {
 
 TEST_F(Computer, TheKeysFeelRearmsOnItsOwnAfterFourTenthsOfASecond) {
   KeyboardKeyPresser* feel = Key("K").GetComponent<KeyboardKeyPresser>();
+  rw::Transform* cap = Key("K").transform().Find("Cap");
+  const float rest = cap->localPosition().y;
   const uint64_t before = RightPulse();
   Press("K");
-  p->Frames(1);
   EXPECT_EQ(feel->keyPressAnim->currentStateName(), "KeyboardKeypressAnim2");
+  EXPECT_LT(cap->localPosition().y, rest - 0.001f) << "the cap goes down";
   EXPECT_FALSE(feel->canPress);
   // Two light 0.2 s pulses: the computer's and the key's, 15 clips of 10 samples each.
   EXPECT_EQ(RightPulse() - before, 300u);
@@ -124,6 +126,7 @@ TEST_F(Computer, TheKeysFeelRearmsOnItsOwnAfterFourTenthsOfASecond) {
   EXPECT_EQ(RightPulse() - before, 450u) << "the key's own feel was still re-arming";
   p->Advance(KeyboardKeyPresser::kRearmSeconds);
   EXPECT_TRUE(feel->canPress);
+  EXPECT_FLOAT_EQ(cap->localPosition().y, rest) << "and comes back up";
 }
 
 TEST_F(Computer, AWrongPasswordIsClearedAndTheRightOneOpensTheDesktop) {
@@ -294,26 +297,28 @@ TEST_F(Computer, TheWindowsOpenAndCloseAsATreeUnderTheArrow) {
 }
 
 TEST_F(Computer, TheWindowsTheTrackpadDoesNotReachHereOpenAndCloseTheSameWay) {
+  using Op = void (*)(CompKeyboardManager&);
   struct Row {
-    void (CompKeyboardManager::*open)();
-    void (CompKeyboardManager::*close)();
+    Op open, close;
     const char* active;
     const char* parent;  // activeWindow after closing
   } rows[] = {
-      {&CompKeyboardManager::OpenPic1, &CompKeyboardManager::ClosePic1, "picture1", "mainmenu"},
-      {&CompKeyboardManager::OpenNote2, &CompKeyboardManager::CloseNote2, "note2", "mainmenu"},
-      {&CompKeyboardManager::OpenNote3, &CompKeyboardManager::CloseNote3, "note3", "folder1"},
-      {&CompKeyboardManager::OpenNote5, &CompKeyboardManager::CloseNote5, "note5", "folder1"},
-      {&CompKeyboardManager::OpenNote6, &CompKeyboardManager::CloseNote6, "note6", "folder2"},
+      {[](CompKeyboardManager& c) { c.OpenPic1(); }, [](CompKeyboardManager& c) { c.ClosePic1(); },
+       "picture1", "mainmenu"},
+      {[](CompKeyboardManager& c) { c.OpenNote2(); },
+       [](CompKeyboardManager& c) { c.CloseNote2(); }, "note2", "mainmenu"},
+      {[](CompKeyboardManager& c) { c.OpenNote3(); },
+       [](CompKeyboardManager& c) { c.CloseNote3(); }, "note3", "folder1"},
+      {[](CompKeyboardManager& c) { c.OpenNote5(); },
+       [](CompKeyboardManager& c) { c.CloseNote5(); }, "note5", "folder1"},
+      {[](CompKeyboardManager& c) { c.OpenNote6(); },
+       [](CompKeyboardManager& c) { c.CloseNote6(); }, "note6", "folder2"},
   };
-  // Called through a reference: g++ 12's sanitizer reports `(computer->*r.open)()` here as a member
-  // access through a null fixture, though neither is null.
-  CompKeyboardManager& keyboard = *computer;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.active);
-    (keyboard.*r.open)();
+    r.open(*computer);
     EXPECT_EQ(computer->activeWindow, r.active);
-    (keyboard.*r.close)();
+    r.close(*computer);
     EXPECT_EQ(computer->activeWindow, r.parent);
   }
 }

@@ -5,6 +5,9 @@
 
 #include "core/hint_system.h"
 #include "core/scene_names.h"
+#include "hands/oculus_circular_drive.h"
+#include "platform/media/visuals.h"
+#include "platform/physics/collider.h"
 #include "platform/core/log.h"
 #include "platform/media/text.h"
 #include "scenes/autoplay/autoplay.h"
@@ -72,6 +75,44 @@ TEST_F(Office, TheHeadInAWallOrTheLockedDoorwayBlacksTheView) {
     player.Frames(2);
     EXPECT_FLOAT_EQ(rig.fader->currentAlpha(), 0);
   }
+}
+
+TEST_F(Office, TheDrawerSlidesOutByItsHandleWithTheCardInside) {
+  rw::SceneObject* rigRoot = world().Find("PlayerRig");
+  testing_support::Player player(world(), *rigRoot);
+  player.Advance(1);
+  rw::SceneObject* drawer = world().Find("DeskDrawer");
+  rw::SceneObject* card = world().Find("TradingCard" + std::to_string(scenes::office::kDrawerCard));
+  ASSERT_TRUE(drawer && card);
+  EXPECT_EQ(card->transform().parent(), &drawer->transform()) << "left in the drawer, it rides";
+  const float cardZ = card->transform().position().z;
+  ASSERT_TRUE(player.GrabWithRight(*world().Find("DeskDrawer/DrawerHandle")));
+  const rw::Vector3 start = player.HandPosition(rw::vr::Hand::Right);
+  for (int i = 1; i <= 30; ++i) {
+    player.MoveHand(rw::vr::Hand::Right, start - rw::Vector3(0, 0, 0.01f * static_cast<float>(i)));
+    player.Frames(1);
+  }
+  player.Release(rw::vr::Hand::Right);
+  player.Frames(2);
+  EXPECT_LT(card->transform().position().z, cardZ - 0.2f) << "out with the drawer";
+  ASSERT_TRUE(player.GrabWithLeft(*card));
+  EXPECT_TRUE(HintSystem::hintSystem->tapeTracker[scenes::office::kDrawerCard]);
+}
+
+TEST_F(Office, TheLockerOpensOnItsCodeAndShowsThePogs) {
+  rw::SceneObject* rigRoot = world().Find("PlayerRig");
+  testing_support::Player player(world(), *rigRoot);
+  player.SetHeadPose({-1.6f, 1.6f, 1.4f}, rw::Quaternion::Euler(0, -90, 0));
+  player.Advance(1);
+  rw::SceneObject* pog = world().Find("Pog" + std::to_string(scenes::office::kLockerPogs[0]));
+  ASSERT_TRUE(pog);
+  EXPECT_FALSE(pog->GetComponent<rw::Renderer>()->enabled()) << "hidden while locked";
+  for (const char* d = scenes::office::kLockerCode; *d; ++d)
+    player.PokeWithRight(*world().Find(std::string("LockerKeypad/Keys/Key") + *d));
+  player.PokeWithRight(*world().Find("LockerKeypad/Keys/KeyGreen"));
+  EXPECT_TRUE(pog->GetComponent<rw::Renderer>()->enabled());
+  EXPECT_TRUE(pog->GetComponent<rw::BoxCollider>()->enabled());
+  EXPECT_EQ(world().Find("locker_door")->GetComponent<OculusCircularDrive>()->minAngle, -100);
 }
 
 TEST_F(Office, TheScriptedPlaythroughLeavesByTheOfficeDoor) {

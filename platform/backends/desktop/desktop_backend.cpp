@@ -9,6 +9,7 @@
 #include "audio_output.h"
 #include "camera_pictures.h"
 #include "headset_simulator.h"
+#include "native_graphics.h"
 #include "overlay_renderer.h"
 #include "platform/backends/desktop.h"
 #include "platform/core/log.h"
@@ -164,6 +165,7 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     if (inputSystem) inputSystem->setFrame(nullptr);
     if (sceneListener) world.RemoveSceneLoadedListener(sceneListener);
     // GL objects go while their context still exists.
+    ReleaseHeadsetTargets();
     overlay.reset();
     scene.reset();
     pictures.reset();
@@ -453,10 +455,15 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
       }
     } else {
       // Without a rig the tracking space is the world.
-      camera.eye = simulator.frame().head.position;
-      camera.rotation = simulator.frame().head.rotation;
+      camera.eye = CurrentFrame().head.position;
+      camera.rotation = CurrentFrame().head.rotation;
     }
     camera.Update();
+  }
+
+  // The input frame the world is given: the simulator's, or the headset runtime's.
+  const vr::TrackedInputFrame& CurrentFrame() const {
+    return headsetMode ? headsetFrame : simulator.frame();
   }
 
   void UpdateGloves() {
@@ -464,7 +471,7 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     for (int h = 0; h < vr::kHandCount; ++h) {
       const vr::Hand hand = static_cast<vr::Hand>(h);
       desktop::GloveDraw& g = gloves[h];
-      const vr::ControllerFrame& c = simulator.frame().controller(hand);
+      const vr::ControllerFrame& c = CurrentFrame().controller(hand);
       g.left = hand == vr::Hand::Left;
       g.active = simulator.activeHand() == hand;
       g.grip = c.handTrigger;
@@ -488,6 +495,116 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
       g.pointer = pointer ? pointer->position()
                           : g.position + g.rotation * desktop::DefaultFingertipOffset(hand);
     }
+  }
+
+  // ---- headset mode ----
+
+  bool headsetMode = false;
+  vr::TrackedInputFrame headsetFrame;
+  std::vector<int> eyeChains;
+  struct EyeTarget {
+    uint32_t texture = 0;
+    GLuint fbo = 0;
+  };
+  std::vector<EyeTarget> eyeTargets;  // framebuffers around the runtime's textures, kept
+
+  GLuint TargetFor(uint32_t texture) {
+    for (const EyeTarget& t : eyeTargets)
+      if (t.texture == texture) return t.fbo;
+    EyeTarget t;
+    t.texture = texture;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    eyeTargets.push_back(t);
+    return t.fbo;
+  }
+
+  void ReleaseHeadsetTargets() {
+    for (const EyeTarget& t : eyeTargets) glDeleteFramebuffers(1, &t.fbo);
+    eyeTargets.clear();
+    for (int chain : eyeChains)
+      if (post) post->FreeChain(chain);
+    eyeChains.clear();
+  }
+
+  bool HeadsetFrame(double frameSeconds, const vr::TrackedInputFrame& input,
+                    std::span<const HeadsetView> views) {
+    if (!open || closed) return false;
+    if (!headsetMode) {
+      headsetMode = true;
+      inputSystem->setFrame(&headsetFrame);
+    }
+    headsetFrame = input;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT ||
+          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+        closed = true;
+    }
+    if (closed) {
+      world.Quit();
+      return false;
+    }
+    RefreshLookups();
+    const double simStart = Now();
+    world.RunFrame(SecondsToTicks(frameSeconds));
+    simulationSeconds = Now() - simStart;
+    ++frameIndex;
+
+    const double drawStart = Now();
+    RefreshLookups();
+    UpdateViewSize();
+    UpdateCamera();
+    UpdateGloves();
+    videos->Sync(*media);
+    audio.Sync(*media, camera.eye, camera.rotation, true);
+    if (views.empty()) {
+      renderSeconds = Now() - drawStart;
+      return !world.quitRequested();
+    }
+    pictures->Draw(*media, *scene);
+    while (eyeChains.size() < views.size()) eyeChains.push_back(post->NewChain());
+    vr::CameraRig* r = ActiveRig();
+    // Each eye sits where the head camera is, offset as the runtime's eye is from its head: the
+    // application's recentring moves both alike.
+    const vr::Pose& head = headsetFrame.head;
+    const Quaternion headInverse = Quaternion::Inverse(head.rotation);
+    desktop::OverlayState fade;
+    fade.showHint = false;
+    if (ScreenFader* f = fader.get(); f && f->isActiveAndEnabled()) {
+      fade.fadeAlpha = f->currentAlpha();
+      fade.fadeColor = f->fadeColor;
+    }
+    for (size_t i = 0; i < views.size(); ++i) {
+      const HeadsetView& v = views[i];
+      if (v.width <= 0 || v.height <= 0 || v.colorTexture == 0) continue;
+      desktop::CameraView eye = camera;
+      const Vector3 offset = headInverse * (v.eye.position - head.position);
+      eye.eye = camera.eye + camera.rotation * offset;
+      eye.rotation = camera.rotation * (headInverse * v.eye.rotation);
+      eye.width = v.width;
+      eye.height = v.height;
+      eye.asymmetric = true;
+      eye.tanLeft = v.tanLeft;
+      eye.tanRight = v.tanRight;
+      eye.tanUp = v.tanUp;
+      eye.tanDown = v.tanDown;
+      eye.Update();
+      post->BeginScene(eyeChains[i], v.width, v.height);
+      scene->Draw(*media, eye, gloves, vr::kHandCount);
+      post->Finish(eyeChains[i], r ? &r->centerEyeAnchor->sceneObject() : nullptr);
+      overlay->Draw(fade, scene->font(), v.width, v.height);
+      post->CopyTo(eyeChains[i], TargetFor(v.colorTexture), v.width, v.height);
+    }
+    // The window mirrors the first eye.
+    post->CopyTo(eyeChains[0], 0, width, height);
+    scene->Collect();
+    pictures->Collect();
+    renderSeconds = Now() - drawStart;
+    SDL_GL_SwapWindow(window);
+    return !world.quitRequested();
   }
 
   bool Frame(double frameSeconds) {
@@ -606,6 +723,14 @@ bool DesktopBackend::isOpen() const {
 }
 bool DesktopBackend::Frame(double frameSeconds) {
   return impl_->Frame(frameSeconds);
+}
+bool DesktopBackend::HeadsetFrame(double frameSeconds, const vr::TrackedInputFrame& input,
+                                  std::span<const HeadsetView> views) {
+  return impl_->HeadsetFrame(frameSeconds, input, views);
+}
+DesktopBackend::NativeGraphics DesktopBackend::nativeGraphics() const {
+  if (!impl_->open) return {};
+  return desktop::NativeGraphicsOf(impl_->window);
 }
 bool DesktopBackend::Capture(Screenshot& out) {
   if (!impl_->open) return false;

@@ -68,6 +68,22 @@ struct Mat4 {
     return r;
   }
 
+  // A view whose edges lie at the given tangents from straight ahead (left and down negative),
+  // as a headset's lenses give them; depth as in Perspective.
+  static Mat4 Frustum(float tanLeft, float tanRight, float tanUp, float tanDown, float nearZ,
+                      float farZ) {
+    Mat4 r;
+    r.at(0, 0) = 2.0f / (tanRight - tanLeft);
+    r.at(0, 2) = -(tanRight + tanLeft) / (tanRight - tanLeft);
+    r.at(1, 1) = 2.0f / (tanUp - tanDown);
+    r.at(1, 2) = -(tanUp + tanDown) / (tanUp - tanDown);
+    r.at(2, 2) = (farZ + nearZ) / (farZ - nearZ);
+    r.at(2, 3) = -2.0f * farZ * nearZ / (farZ - nearZ);
+    r.at(3, 2) = 1;
+    r.at(3, 3) = 0;
+    return r;
+  }
+
   // Pixels from the top-left corner to clip space.
   static Mat4 PixelOrtho(float width, float height) {
     Mat4 r;

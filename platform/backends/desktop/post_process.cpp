@@ -201,6 +201,17 @@ void PostProcess::Present() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void PostProcess::CopyTo(int chain, GLuint framebuffer, int width, int height) {
+  if (chain < 0 || chain >= static_cast<int>(chains_.size())) return;
+  const Chain& c = chains_[static_cast<size_t>(chain)];
+  if (!c.images[c.final].fbo) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, c.images[c.final].fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glBlitFramebuffer(0, 0, c.width, c.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    c.width == width && c.height == height ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 bool PostProcess::Capture(int chain, int& width, int& height, std::vector<uint8_t>& rgba) {
   if (chain < 0 || chain >= static_cast<int>(chains_.size())) return false;
   const Chain& c = chains_[static_cast<size_t>(chain)];

@@ -49,6 +49,9 @@ class PostProcess final : public ImageEffectBackend {
   GLuint Published(int chain) const;
   // Copies the view's finished image to the window's framebuffer.
   void Present();
+  // Copies a chain's finished image into another framebuffer (0: the window's) of the given
+  // size, scaled to fill it.
+  void CopyTo(int chain, GLuint framebuffer, int width, int height);
   // A chain's finished image, RGBA rows top to bottom.
   bool Capture(int chain, int& width, int& height, std::vector<uint8_t>& rgba);
 

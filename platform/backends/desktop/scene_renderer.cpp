@@ -32,7 +32,8 @@ void CameraView::Update() {
   view = Mat4::View(eye, rotation);
   const float aspect =
       static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
-  projection = Mat4::Perspective(verticalFovDegrees, aspect, nearZ, farZ);
+  projection = asymmetric ? Mat4::Frustum(tanLeft, tanRight, tanUp, tanDown, nearZ, farZ)
+                          : Mat4::Perspective(verticalFovDegrees, aspect, nearZ, farZ);
   viewProjection = projection * view;
 }
 

@@ -36,6 +36,10 @@ struct CameraView {
   float verticalFovDegrees = 90;
   int width = 1, height = 1;
   float nearZ = 0.03f, farZ = 500;
+  // A headset's eye: the edges' tangents (left and down negative) instead of the vertical field
+  // of view and the aspect.
+  bool asymmetric = false;
+  float tanLeft = -1, tanRight = 1, tanUp = 1, tanDown = -1;
   // Layers drawn (bit n: objects on layer n) and the colour behind everything.
   uint32_t cullingMask = 0xffffffffu;
   Color background{0.16f, 0.18f, 0.22f, 1};

@@ -162,6 +162,41 @@ class DesktopBackend {
   double lastSimulationSeconds() const;
   double lastRenderSeconds() const;
 
+  // ---- backend side: a real headset drawn through this window's renderer (OpenXR) ----
+
+  // The window's OpenGL context as the headset runtime's graphics binding needs it. On X11 it
+  // is a GLX context; with SDL's EGL drivers (offscreen, Wayland) an EGL one. Handles are the
+  // native ones, cast to void*.
+  struct NativeGraphics {
+    enum class Kind : uint8_t { None, Glx, Egl } kind = Kind::None;
+    void* display = nullptr;   // Display* or EGLDisplay
+    void* context = nullptr;   // GLXContext or EGLContext
+    void* drawable = nullptr;  // GLXDrawable (as an integer) or EGLSurface
+    void* config = nullptr;    // GLXFBConfig or EGLConfig
+    uint32_t visualId = 0;     // X visual (GLX)
+    void* (*getProcAddress)(const char*) = nullptr;  // eglGetProcAddress (EGL)
+  };
+  NativeGraphics nativeGraphics() const;
+
+  // One view of the headset for HeadsetFrame: where the eye is and what it sees (raw tracking
+  // space, as the input frame's head), and the runtime's image to draw it into.
+  struct HeadsetView {
+    vr::Pose eye;
+    // The edges of the view as tangents of their angles from straight ahead: left and down
+    // negative.
+    float tanLeft = -1, tanRight = 1, tanUp = 1, tanDown = -1;
+    uint32_t colorTexture = 0;  // an OpenGL 2D texture of the runtime's swapchain
+    int width = 0, height = 0;
+  };
+  // A headset frame: `input` (the runtime's head, controllers and focus) is the frame's input
+  // instead of the simulator's; the world advances by `frameSeconds`; each view is drawn as the
+  // player's view (scene, image effects, screen fader) into its texture; the first view is
+  // mirrored to the window. No views: the world advances and nothing is drawn (the runtime does
+  // not show the application). Returns false once the window was closed or the world asked to
+  // quit.
+  bool HeadsetFrame(double frameSeconds, const vr::TrackedInputFrame& input,
+                    std::span<const HeadsetView> views);
+
   struct Impl;
 
  private:
