@@ -142,7 +142,7 @@ TEST_F(Scenes, TheValidatorNamesEachMissingFieldWithTheObjectPath) {
   });
   world().LoadSceneNow("Checked");
 #ifdef NDEBUG
-  // Release builds skip the check at every build; it runs on demand there.
+  // Optimised builds do not check every scene build; the check runs on demand there.
   world().ValidateLoadedScene();
 #endif
   const auto& found = world().lastValidation();
