@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/interaction/screen_fader.h"
 #include "platform/media/material.h"
+#include "platform/media/media_system.h"
 #include "platform/media/particles.h"
 #include "platform/media/text.h"
 #include "platform/media/visuals.h"
@@ -71,15 +72,20 @@ void BuildStandInRoom(rw::World& w) {
       ->fadeOnStart = false;
 }
 
-void BM_DesktopFrame(benchmark::State& state) {
+// The scene drawn: a game scene by name, the stand-in room, or "Empty" (nothing but the
+// camera: what a clear and a swap cost, the floor every scene stands on).
+void BM_DesktopFrame(benchmark::State& state, const char* sceneName) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   rw::log::SetEcho(false);
   rw::World world;
   scenes::RegisterScenes(world);
-  const bool sandbox = world.HasScene("Sandbox");
-  if (sandbox) {
-    world.LoadSceneNow("Sandbox");
+  const bool sandbox = world.HasScene(sceneName);
+  if (std::string(sceneName) == "Empty") {
+    world.RegisterScene("Empty", [](rw::World&) {});
+    world.LoadSceneNow("Empty");
+  } else if (sandbox) {
+    world.LoadSceneNow(sceneName);
   } else {
     world.RegisterScene("DesktopBench", BuildStandInRoom);
     world.LoadSceneNow("DesktopBench");
@@ -114,11 +120,23 @@ void BM_DesktopFrame(benchmark::State& state) {
   state.counters["draw_us"] = benchmark::Counter(drawing / n * 1e6);
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(bench_support::Allocations() - allocsBefore) / n);
-  state.counters["sandbox"] = sandbox ? 1 : 0;
+  state.counters["renderers"] =
+      static_cast<double>(world.system<rw::MediaSystem>().renderers().size());
   state.SetLabel(backend.rendererName() + " " + std::to_string(backend.viewWidth()) + "x" +
                  std::to_string(backend.viewHeight()));
 }
-BENCHMARK(BM_DesktopFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_DesktopFrame, Empty, "Empty")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_DesktopFrame, Sandbox, "Sandbox")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_DesktopFrame, ArcadeMainGame, "ArcadeMainGame")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 }  // namespace
 

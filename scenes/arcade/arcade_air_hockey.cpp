@@ -23,6 +23,7 @@
 #include "hands/lock_to_point2.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/media/animation.h"
+#include "platform/media/animation_clip.h"
 #include "platform/media/particles.h"
 #include "platform/media/sound.h"
 #include "platform/media/text.h"
@@ -169,14 +170,6 @@ void ScoreFace(rw::World& w, rw::Transform* board, const char* face, float yaw, 
   player = label("PlayerScore", "0", -0.25f, -0.05f, 0.2f, Color(0.3f, 0.8f, 1));
   orvex->setEnabled(shown);
   player->setEnabled(shown);
-}
-
-std::shared_ptr<const rw::AnimatorController> ButtonController() {
-  auto c = std::make_shared<rw::AnimatorController>();
-  c->AddState("Idle", 1, true);
-  c->AddState("NewButtonPush2", 0.3, false);
-  c->AddTransition("NewButtonPush2", "Idle", {}, true);
-  return c;
 }
 
 rw::ParticleSystem* Sparkle(rw::World& w, rw::Transform* parent, const char* name) {
@@ -371,7 +364,10 @@ void BuildAirHockey(ArcadeBuild& arcade) {
   press->setSize({0.07f, 0.04f, 0.07f});
   press->setIsTrigger(true);
   auto* pushAnim = cap->AddComponent<rw::Animator>();
-  pushAnim->setController(ButtonController());
+  // The push: the cap's model dips 8 mm and comes back up.
+  pushAnim->setController(rw::OneShotController(
+      "NewButtonPush2", rw::clips::Press("NewButtonPush2", "CapModel", Vector3::zero(),
+                                         {0, -0.008f, 0}, 0.3)));
   auto* click = cap->AddComponent<rw::SoundSource>();
   click->setClip(arcade_assets::ButtonClick());
   click->setPlayOnAwake(false);

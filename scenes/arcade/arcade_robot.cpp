@@ -9,6 +9,7 @@
 #include "arcade/story/robo_look.h"
 #include "arcade/story/robo_manager.h"
 #include "platform/media/animation.h"
+#include "platform/media/animation_clip.h"
 #include "platform/media/sound.h"
 #include "platform/media/visuals.h"
 #include "scenes/arcade/arcade_assets.h"
@@ -34,17 +35,26 @@ rw::Ref<rw::SceneObject> Lamp(rw::World& w, std::string name, rw::Transform* par
   return o;
 }
 
+// The neck turns the head a quarter right or left over a second, and back to the centre.
 std::shared_ptr<const rw::AnimatorController> NeckController() {
+  const Vector3 at{0, 0.22f, 0};  // the head's place above the neck
+  const rw::Quaternion centre = rw::Quaternion::identity();
+  const rw::Quaternion right = rw::Quaternion::Euler(0, 45, 0);
+  const rw::Quaternion left = rw::Quaternion::Euler(0, -45, 0);
   auto c = std::make_shared<rw::AnimatorController>();
   c->AddState("Center", 1, true);
-  c->AddState("Right", 1, true);
-  c->AddState("Left", 1, true);
+  c->AddState("Right", rw::clips::Move("NeckRight", "Head", at, centre, at, right, 1));
+  c->AddState("Left", rw::clips::Move("NeckLeft", "Head", at, centre, at, left, 1));
+  c->AddState("BackToCenter", rw::clips::Move("NeckCenter", "Head", at, right, at, centre, 1));
+  c->setDefaultState("Center");
   c->AddBool("moveLeft");
   c->AddBool("moveRight");
   c->AddBool("moveCenter");
   c->AddTransition("", "Right", {{"moveRight", true}});
   c->AddTransition("", "Left", {{"moveLeft", true}});
-  c->AddTransition("", "Center", {{"moveCenter", true}});
+  c->AddTransition("Right", "BackToCenter", {{"moveCenter", true}});
+  c->AddTransition("Left", "BackToCenter", {{"moveCenter", true}});
+  c->AddTransition("BackToCenter", "Center", {}, true);
   return c;
 }
 
@@ -84,9 +94,12 @@ void BuildRobotHost(ArcadeBuild& arcade) {
   rw::SceneObject* skull = w.CreateObject("Skull", &head->transform());
   skull->transform().setLocalScale({0.5f, 0.36f, 0.4f});
   skull->AddComponent<rw::Renderer>(rw::MeshKind::Box, Paint(Color(0.45f, 0.47f, 0.52f)));
-  Lamp(w, "EyeLeft", &head->transform(), {-0.11f, 0.04f, 0.2f}, 0.09f, Color(1, 0.2f, 0.2f));
-  Lamp(w, "EyeRight", &head->transform(), {0.11f, 0.04f, 0.2f}, 0.09f, Color(1, 0.2f, 0.2f));
-  head->AddComponent<RoboLook>()->whereToLook = &arcade.rig.centerEye->transform();
+  // The eyes follow the player wherever the neck turns the head.
+  rw::SceneObject* eyes = w.CreateObject("Eyes", &head->transform());
+  eyes->transform().setLocalPosition({0, 0.04f, 0.16f});
+  Lamp(w, "EyeLeft", &eyes->transform(), {-0.11f, 0, 0.04f}, 0.09f, Color(1, 0.2f, 0.2f));
+  Lamp(w, "EyeRight", &eyes->transform(), {0.11f, 0, 0.04f}, 0.09f, Color(1, 0.2f, 0.2f));
+  eyes->AddComponent<RoboLook>()->whereToLook = &arcade.rig.centerEye->transform();
 
   auto* manager = robot->AddComponent<RoboManager>();
   for (int i = 0; i < 3; ++i)

@@ -31,7 +31,7 @@ struct Panel {
 
 constexpr int kPanelsPerRow = 3;
 constexpr float kPanelWidth = 0.62f, kPanelHeight = 0.40f, kGap = 0.05f;
-constexpr int kPictureWidth = 310, kPictureHeight = 200;
+constexpr int kPictureWidth = 480, kPictureHeight = 310;
 
 const std::array<Panel, 6> kOpening{{
     {"THE OFFICE, LATE", "Panel one. The office, late at night. Everyone else has gone home.",
@@ -67,15 +67,15 @@ std::shared_ptr<rw::Texture> PanelPicture(const std::string& name, int number, c
   return DrawOnce(name, kPictureWidth, kPictureHeight, Color::white(), [&](Picture& p) {
     p.Gradient(panel.top, panel.bottom);
     // A skyline of blocks and a moon, different in every panel, so the page reads as pictures.
-    for (int i = 0; i < 9; ++i) {
-      const int h = 30 + ((i * 37 + number * 23) % 60);
-      p.Rect(i * 36, kPictureHeight - h, 30, h, Color(0, 0, 0, 0.45f));
+    for (int i = 0; i < 10; ++i) {
+      const int h = 45 + ((i * 37 + number * 23) % 90);
+      p.Rect(i * 50, kPictureHeight - h, 42, h, Color(0, 0, 0, 0.45f));
     }
-    p.Disc(60.0f + static_cast<float>(number * 37 % 200), 60, 18, Color(1, 1, 0.85f, 0.8f));
-    p.Frame(0, 0, kPictureWidth, kPictureHeight, 5, Color(0.02f, 0.02f, 0.02f));
-    p.Rect(5, 5, kPictureWidth - 10, 26, Color(1, 0.95f, 0.7f, 0.95f));
-    p.Text(12, 11, "PANEL " + std::to_string(number), 2, Color(0.1f, 0.1f, 0.1f));
-    p.TextCentred(kPictureWidth / 2, 110, panel.title, 2, Color(1, 1, 1));
+    p.Disc(90.0f + static_cast<float>(number * 57 % 300), 95, 28, Color(1, 1, 0.85f, 0.8f));
+    p.Frame(0, 0, kPictureWidth, kPictureHeight, 7, Color(0.02f, 0.02f, 0.02f));
+    p.Rect(7, 7, kPictureWidth - 14, 36, Color(1, 0.95f, 0.7f, 0.95f));
+    p.Text(16, 14, "PANEL " + std::to_string(number), 3, Color(0.1f, 0.1f, 0.1f));
+    p.TextCentred(kPictureWidth / 2, 165, panel.title, 3, Color(1, 1, 1));
   });
 }
 
@@ -86,8 +86,8 @@ void BuildComic(rw::World& w, const char* scene, const std::array<Panel, N>& pan
   w.CreateObject("LocomotionManager")->AddComponent<LocomotionManager>();
   CreateViewer(w);
 
-  // The page: a dark board 2.4 m ahead, the panels in rows of three in reading order.
-  constexpr float pageZ = 2.4f, pageY = 1.6f;
+  // The page: a sheet 1.7 m ahead at eye height, the panels in rows of three in reading order.
+  constexpr float pageZ = 1.7f, pageY = 1.6f;
   const int rows = static_cast<int>((N + kPanelsPerRow - 1) / kPanelsPerRow);
   const float pageW = kPanelsPerRow * kPanelWidth + (kPanelsPerRow + 1) * kGap;
   const float pageH = static_cast<float>(rows) * kPanelHeight + static_cast<float>(rows + 1) * kGap;

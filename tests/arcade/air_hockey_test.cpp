@@ -137,6 +137,8 @@ TEST_F(AirHockey, TheReturnButtonSendsThePuckHomeOnlyWhenItIsNotFlyingAlready) {
   LockToPoint& home = *puck().GetComponent<LockToPoint>();
   EXPECT_FALSE(home.notActive);  // flying home
   EXPECT_EQ(cap.GetComponent<rw::Animator>()->currentStateName(), "NewButtonPush2");
+  Seconds(0.1);
+  EXPECT_LT(cap.transform().Find("CapModel")->localPosition().y, -0.002f);  // the cap dips
   Seconds(1.1);
   player->PokeWithRight(cap);  // still on its way: only the push and the click
   EXPECT_FALSE(home.notActive);

@@ -261,6 +261,16 @@ TEST_F(OrvexVoice, TheFirstCheatLineOnceThenOnlyLaterOnesAndShortListsSayNothing
   EXPECT_FALSE(voice.isPlaying());
 }
 
+TEST_F(OrvexVoice, TheHallsRobotTurnsItsHeadToTheRightAndBack) {
+  Load(scene_names::kArcadeMainGame);
+  rw::Transform& head = *world().Find("RobotHost/Neck/Head")->transform().parent()->Find("Head");
+  robot().TurnHeadToTalkToMirel(1);
+  Seconds(1.05);
+  EXPECT_NEAR(head.localEulerAngles().y, 45, 2);
+  Seconds(2.1);  // held for 1 s, then a second back
+  EXPECT_NEAR(rw::math::DeltaAngle(0, head.localEulerAngles().y), 0, 2);
+}
+
 TEST_F(OrvexVoice, TheRobotsEyesFollowThePlayersHead) {
   Load(scene_names::kArcadeMainGame);
   RoboLook& look = *world().FindFirstOfKind<RoboLook>();

@@ -197,6 +197,30 @@ TEST_F(TapTest, EveryTapWithinOneFrameCountsAsOnePress) {
   Frames(1);
   EXPECT_FALSE(input().Get(Button::PrimaryHandTrigger, Controller::LTouch));
 
+  // While the hand grips, the mouse keeps moving it past the window's edge; letting go brings the
+  // cursor back inside.
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.state = SDL_PRESSED;
+  Post(press);
+  Frames(2);
+  for (int i = 0; i < 4; ++i) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.xrel = 200;
+    move.motion.x = backend().viewWidth() - 1;  // the real cursor stops at the edge
+    Post(move);
+  }
+  Frames(1);
+  EXPECT_GT(controls().mouse.x, static_cast<float>(backend().viewWidth()) + 100);
+  SDL_Event letGo = press;
+  letGo.type = SDL_MOUSEBUTTONUP;
+  letGo.button.state = SDL_RELEASED;
+  Post(letGo);
+  Frames(2);
+  EXPECT_LE(controls().mouse.x, static_cast<float>(backend().viewWidth()));
+
   // A key held across frames stays held until its release arrives.
   SDL_Event down{};
   down.type = SDL_KEYDOWN;

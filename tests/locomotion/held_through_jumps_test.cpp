@@ -121,6 +121,26 @@ TEST_P(Jumps, CarryTheHeldBallWithTheHandAndThrowNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Rig, Jumps, testing::Values(0, 1, 2));
 
+TEST_F(HeldThroughJumps, ABallGameCodeMadeDynamicWhileHeldJumpsWithTheHandToo) {
+  Build({});
+  rw::Rigidbody* ball = HoldBall();
+  ball->setIsKinematic(false);  // as the float-home objects do while held
+  player->Frames(3);
+  const Vector3 held = InHand(*ball);
+  const Vector3 before = root().position();
+  player->MoveHand(Hand::Left, {-0.2f, 1.2f, 0.2f}, Quaternion::Euler(30, 0, 0));
+  player->PushStick(Hand::Left, {0, 1});
+  player->Frames(3);
+  player->CentreStick(Hand::Left);
+  player->Frames(1);
+  ASSERT_GT(Vector3::Distance(root().position(), before), 0.5f);
+  player->Frames(2);
+  EXPECT_NEAR(Vector3::Distance(InHand(*ball), held), 0, 0.01f);
+  player->Release(Hand::Right);
+  player->Steps(2);
+  EXPECT_LT(ball->velocity().magnitude(), 0.1f);
+}
+
 TEST_F(HeldThroughJumps, AThrowJustAfterATeleportTakesTheHandsOwnSwing) {
   Build({});
   rw::Rigidbody* ball = HoldBall();

@@ -141,6 +141,10 @@ TEST_F(Scenes, TheValidatorNamesEachMissingFieldWithTheObjectPath) {
     wrong->code = "123456789";
   });
   world().LoadSceneNow("Checked");
+#ifdef NDEBUG
+  // Optimised builds do not check every scene build; the check runs on demand there.
+  world().ValidateLoadedScene();
+#endif
   const auto& found = world().lastValidation();
   std::vector<std::string> lines;
   for (const ValidationFinding& f : found) {

@@ -68,6 +68,17 @@ TEST_F(Sandbox, WithoutAVisitTheSandboxWaitsForThePlayer) {
   EXPECT_EQ(HintSystem::hintSystem->saveFileName, "/sandbox.dat");
 }
 
+TEST_F(Sandbox, TheAnnexIsEnteredFacingIntoTheRoomWithTheDoorBehind) {
+  scenes::RegisterScenes(world());
+  world().LoadSceneNow(scenes::kSandboxAnnexScene);
+  Frames(1);
+  const rw::Transform& rig = world().Find("PlayerRig")->transform();
+  const rw::Vector3 toDoor = world().Find("Doorway")->transform().position() - rig.position();
+  EXPECT_LT(rw::Vector3::Dot(rig.forward(), toDoor), 0) << "the door is behind the player";
+  EXPECT_GT(rw::Vector3::Dot(rig.forward(), rw::Vector3(0, 0, -1)), 0.99f);
+  EXPECT_TRUE(world().lastValidation().empty());
+}
+
 TEST_F(Sandbox, ALetGoTapeGlidesHomeWithoutEverRisingAboveWhereItWasLetGo) {
   scenes::RegisterScenes(world());
   world().LoadSceneNow(scenes::kSandboxScene);

@@ -83,6 +83,7 @@ bool SceneRenderer::Init(const std::string& fontPath, std::string& error) {
     }
   UploadRgba(particleTexture_, kParticleTextureSize, kParticleTextureSize, dot.data(), true);
   transparent_.reserve(256);
+  opaque_.reserve(512);
   return true;
 }
 
@@ -158,6 +159,17 @@ void SceneRenderer::UseUnlit(const Mat4& mvp, GLuint texture, int mode, const Co
   glBindTexture(GL_TEXTURE_2D, texture);
 }
 
+bool SceneRenderer::InView(const GpuMesh& mesh, const Transform& t) const {
+  const Vector3 scale = t.lossyScale();
+  const float grow = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  const Vector3 localCentre = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
+  const float radius = (mesh.boundsMax - mesh.boundsMin).magnitude() * 0.5f * grow;
+  const Vector3 centre = t.TransformPoint(localCentre);
+  for (const Plane& p : frustum_)
+    if (Vector3::Dot(p.normal, centre) + p.offset < -radius) return false;
+  return true;
+}
+
 void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const GloveDraw* gloves,
                          int gloveCount) {
   camera_ = &camera;
@@ -183,6 +195,23 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
   glUniform4fv(litU_.lightDir, lightCount_, lightDir_);
   glUniform4fv(litU_.lightColor, lightCount_, lightColor_);
 
+  // The view's six planes from the combined matrix: each is the last row plus or minus another.
+  const Mat4& vp = camera.viewProjection;
+  for (int i = 0; i < 6; ++i) {
+    const int row = i / 2;
+    const float sign = i % 2 == 0 ? 1.0f : -1.0f;
+    Vector3 n(vp.at(3, 0) + sign * vp.at(row, 0), vp.at(3, 1) + sign * vp.at(row, 1),
+              vp.at(3, 2) + sign * vp.at(row, 2));
+    float d = vp.at(3, 3) + sign * vp.at(row, 3);
+    const float length = n.magnitude();
+    if (length > 1e-8f) {
+      n = n / length;
+      d /= length;
+    }
+    frustum_[i] = {n, d};
+  }
+
+  opaque_.clear();
   transparent_.clear();
   const auto distanceTo = [&](const Transform& t) {
     return Vector3::Distance(t.position(), camera.eye);
@@ -202,10 +231,17 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
       transparent_.push_back({ItemKind::Mesh, 0, distanceTo(r.transform()), &r, mesh, texture});
       return;
     }
-    const Transform& t = r.transform();
-    DrawLit(*mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()), color, texture,
-            IsUnlit(r.material));
+    if (!InView(*mesh, r.transform())) return;
+    opaque_.push_back({distanceTo(r.transform()), &r, mesh, texture});
   });
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const Opaque& a, const Opaque& b) { return a.distance < b.distance; });
+  for (const Opaque& o : opaque_) {
+    const Transform& t = o.renderer->transform();
+    const Material* m = o.renderer->material.get();
+    DrawLit(*o.mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()),
+            m ? m->color : Color::white(), o.texture, IsUnlit(o.renderer->material));
+  }
   for (int i = 0; i < gloveCount; ++i)
     if (gloves[i].visible && !gloves[i].translucent) DrawGlove(gloves[i]);
 

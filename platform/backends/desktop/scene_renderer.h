@@ -19,6 +19,8 @@
 
 namespace rw {
 class MediaSystem;
+class Renderer;
+class Transform;
 class Material;
 class SpriteRenderer;
 class TextLabel;
@@ -148,8 +150,25 @@ class SceneRenderer {
   UnlitUniforms unlitU_{};
   GLuint particleTexture_ = 0;
 
+  // An opaque mesh waiting to be drawn, nearest first: what is hidden behind it then fails the
+  // depth test before any lighting is done for it.
+  struct Opaque {
+    float distance;
+    const Renderer* renderer;
+    const GpuMesh* mesh;
+    GLuint texture;
+  };
+  // Whether a mesh's bounds, placed by its transform, can be inside the camera's view.
+  bool InView(const GpuMesh& mesh, const Transform& t) const;
+
   const CameraView* camera_ = nullptr;
+  std::vector<Opaque> opaque_;
   std::vector<Transparent> transparent_;
+  struct Plane {
+    Vector3 normal;  // unit length, pointing into the view
+    float offset = 0;
+  };
+  Plane frustum_[6];  // inside where dot(normal, p) + offset >= 0
   std::unordered_map<const Material*, MaterialInfo> materials_;
   std::unordered_map<uint64_t, LabelMesh> labels_;
   std::vector<GlyphQuad> glyphs_;
