@@ -132,7 +132,7 @@ rw::SceneObject* PictureWindow(rw::World& w, rw::Transform& canvas, const char* 
 constexpr float kKeyPitch = 0.04f;  // wide enough that a fingertip touches one key at a time
 constexpr float kKeyVolume = 0.026f;
 
-struct KeySpec {
+struct KeyDef {
   const char* name;
   const char* label;
   void (CompKeyboardManager::*action)();
@@ -140,7 +140,7 @@ struct KeySpec {
 
 struct KeyRow {
   float offsetX;  // the row's left end, in key pitches from the keyboard's left edge
-  std::vector<KeySpec> keys;
+  std::vector<KeyDef> keys;
   float widthPitches = 1;  // every key's width in pitches (the space bar's row: 5)
 };
 
@@ -230,18 +230,18 @@ rw::SceneObject* BuildKeyboard(rw::World& w, CompKeyboardManager& computer) {
     // Row 0 (digits) is the far one.
     const float z = depth * 0.5f - (static_cast<float>(r) + 0.5f) * kKeyPitch;
     for (size_t k = 0; k < row.keys.size(); ++k) {
-      const KeySpec& spec = row.keys[k];
+      const KeyDef& def = row.keys[k];
       const float keyWidth = row.widthPitches * kKeyPitch;
       const float x = -width * 0.5f + row.offsetX * kKeyPitch +
                       (static_cast<float>(k) + 0.5f) * keyWidth;
-      rw::SceneObject* key = w.CreateObject(spec.name, &board->transform());
+      rw::SceneObject* key = w.CreateObject(def.name, &board->transform());
       key->transform().setLocalPosition({x, 0.028f, z});
       auto* volume = key->AddComponent<rw::BoxCollider>();
       volume->setIsTrigger(true);
       volume->setSize({keyWidth - kKeyPitch + kKeyVolume, 0.014f, kKeyVolume});
       auto* type = key->AddComponent<CompKeyboardButtonPress>();
       type->compKeyboardManager = target;
-      const auto action = spec.action;
+      const auto action = def.action;
       type->buttonPressed = [target, action] {
         if (CompKeyboardManager* m = target.get()) (m->*action)();
       };
@@ -257,7 +257,7 @@ rw::SceneObject* BuildKeyboard(rw::World& w, CompKeyboardManager& computer) {
       rw::SceneObject* label = w.CreateObject("Label", &key->transform());
       label->transform().setLocalPosition(kLabelRest);
       label->transform().setLocalRotation(rw::Quaternion::Euler(90, 0, 0));  // lying face up
-      auto* text = label->AddComponent<rw::TextLabel>(spec.label);
+      auto* text = label->AddComponent<rw::TextLabel>(def.label);
       text->fontSize = 0.016f;
       text->width = 0;
       text->color = kInk;
