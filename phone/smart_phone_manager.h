@@ -37,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/scene_names.h"
 #include "platform/core/world.h"
 
 namespace rw {
@@ -99,7 +100,7 @@ class SmartPhoneManager : public rw::Behaviour {
   rw::Ref<ArcadeMusicManager> arcadeMusicManager;  // may be empty outside the arcade
   bool testingGame = false;                        // the scene opens with an incoming call
   // Where the quit menu's main-menu item leads.
-  std::string mainMenuScene = "StartScreenFull";
+  std::string mainMenuScene = scene_names::kStartScreenFull;
 
   // ---- calls ----
   rw::Ref<rw::TextLabel> dialText;          // the number being typed
