@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
   }
   if (!options->dataDir.empty()) rw::paths::SetDataFolder(options->dataDir);
 #ifdef REWIND_STREAMING_ASSETS_DIR
-  // Started from anywhere but beside its assets (a build tree): use the ones the build made.
-  if (!std::filesystem::is_directory(rw::paths::StreamingAssetsFolder()))
+  // Run from its build tree, the game plays the assets that build made (the videos), wherever
+  // it is started from.
+  if (std::filesystem::is_directory(REWIND_STREAMING_ASSETS_DIR))
     rw::paths::SetStreamingAssetsFolder(REWIND_STREAMING_ASSETS_DIR);
 #endif
   if (options->listScenes) {
