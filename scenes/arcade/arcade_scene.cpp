@@ -2,6 +2,7 @@
 
 #include "core/scene_names.h"
 #include "scenes/arcade/arcade_basketball.h"
+#include "scenes/arcade/arcade_story.h"
 
 namespace scenes {
 
@@ -15,6 +16,7 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildRobotHost(arcade);
   BuildAirHockey(arcade);
   if (!arcadeOnly) BuildTelevision(arcade);
+  BuildArcadeStory(arcade);
   BuildBasketball(arcade);
   // Cabinets to come, one line each, in their bays (arcade_layout.h): skee-ball,
   // pinball, the claw machine, the falling-items cabinet, the snake console, the trial cabinets,
