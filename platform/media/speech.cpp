@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -134,10 +135,20 @@ bool Synthesise(std::string_view text, std::string& wav) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !wav.empty();
 }
 
+// Voices are kept per user, outside any checkout or build: $XDG_CACHE_HOME/rewind/voices (or
+// ~/.cache/...), else the streaming assets folder.
+std::string CacheFolder() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/rewind/voices";
+  if (home && home[0] == '/') return std::string(home) + "/.cache/rewind/voices";
+  return paths::StreamingAssetsFolder() + "/Voices";
+}
+
 std::string CachePath(std::string_view text) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fnv1a(text)));
-  return paths::StreamingAssetsFolder() + "/Voices/" + hex + ".wav";
+  return CacheFolder() + "/" + hex + ".wav";
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -147,10 +158,14 @@ bool ReadFile(const std::string& path, std::string& out) {
   return !out.empty();
 }
 
-void WriteCache(const std::string& path, const std::string& bytes) {
-  const std::string folder = path.substr(0, path.rfind('/'));
-  mkdir(paths::StreamingAssetsFolder().c_str(), 0755);
+void MakeFolders(const std::string& folder) {
+  for (size_t at = 1; at != std::string::npos; at = folder.find('/', at + 1))
+    mkdir(folder.substr(0, at).c_str(), 0755);
   mkdir(folder.c_str(), 0755);
+}
+
+void WriteCache(const std::string& path, const std::string& bytes) {
+  MakeFolders(path.substr(0, path.rfind('/')));
   // Written under a name of this process, then renamed: a reader never sees half a file.
   const std::string temporary = path + "." + std::to_string(getpid()) + ".part";
   {

@@ -589,6 +589,8 @@ Report Monkey::Play() {
   for (const std::string& f : tally_.findings) report.text += "Monkey: FINDING " + f + "\n";
   report.text += "Monkey: " + std::to_string(tally_.findingCount) + " findings\n";
   report.findings = tally_.findingCount;
+  report.played = played;
+  report.quit = quit;
   return report;
 }
 

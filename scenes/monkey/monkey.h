@@ -15,7 +15,8 @@
 // every screen fader's alpha is within 0 to 1; no error was logged (content errors are errors).
 //
 // The same seed plays the same game. The run ends after `seconds` of game time, when the game
-// quits, or when it heads for a scene that is not built yet (as the scripted playthrough does);
+// quits (the launcher then starts it again with the next seed until the time is played), or when
+// it heads for a scene that is not built yet (as the scripted playthrough does);
 // the report holds a summary and the findings (the first 20 in full). A soak of the loading
 // scene, which is only ever passed on the way to another, plays it on the way to `firstScene`.
 
@@ -35,7 +36,9 @@ struct Options {
 
 struct Report {
   int64_t findings = 0;
-  std::string text;  // summary lines, each starting "Monkey:"
+  std::string text;     // summary lines, each starting "Monkey:"
+  double played = 0;    // seconds of game time played
+  bool quit = false;    // the game quit before the time was up
 };
 
 Report Run(rw::World& world, const Options& options);

@@ -72,10 +72,34 @@ rw::SceneObject* Window(rw::World& w, rw::Transform& canvas, const char* name, f
   return o;
 }
 
+// The arrow's shape, tip at the origin: a head pointing up and left with a short tail, `size`
+// canvas units to the unit, drawn `depth` units in front.
+void ArrowShape(rw::World& w, rw::Transform& parent, const char* name, float size, float depth,
+                Color color) {
+  auto mesh = std::make_shared<rw::Mesh>();
+  mesh->name = "ScreenArrow";
+  const float pts[][2] = {{0, 0}, {0, -4.2f}, {1.1f, -3.2f}, {3.0f, -3.0f},  // the head
+                          {1.2f, -2.9f}, {2.4f, -5.2f}, {1.7f, -5.5f}, {0.5f, -3.2f}};  // tail
+  for (const auto& pt : pts) {
+    // Grown about the head's middle, so an outline surrounds the fill evenly.
+    const float cx = 1.0f, cy = -2.6f;
+    mesh->vertices.push_back({cx + (pt[0] - cx) * size, cy + (pt[1] - cy) * size, 0});
+    mesh->normals.push_back({0, 0, -1});
+  }
+  mesh->indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+  rw::SceneObject* o = w.CreateObject(name, &parent);
+  o->transform().setLocalPosition({0, 0, depth});
+  auto glow = std::make_shared<rw::Material>("Unlit", "ScreenArrow");
+  glow->color = color;
+  auto* r = o->AddComponent<rw::Renderer>(rw::MeshKind::Custom, std::move(glow));
+  r->customMesh = std::move(mesh);
+}
+
 // An on-screen button the arrow can be over: tagged "CompButton", named as the trackpad clicks it.
 rw::SceneObject* ScreenButton(rw::World& w, rw::Transform& parent, const char* name, float x,
                               float y, float width, float height, Color color,
-                              const std::string& caption, Color captionColor = kInk) {
+                              const std::string& caption, Color captionColor = kInk,
+                              float captionSize = 3.2f) {
   rw::SceneObject* o = w.CreateObject(name, &parent);
   o->setTag("CompButton");
   o->transform().setLocalPosition({x, y, -0.4f});
@@ -83,7 +107,7 @@ rw::SceneObject* ScreenButton(rw::World& w, rw::Transform& parent, const char* n
   box->setIsTrigger(true);
   box->setSize({width, height, 2});
   Face(w, o->transform(), {}, width, height, color);
-  Text(w, o->transform(), "Caption", caption, {0, 0, -0.1f}, 3.2f, captionColor);
+  Text(w, o->transform(), "Caption", caption, {0, 0, -0.1f}, captionSize, captionColor);
   return o;
 }
 
@@ -132,7 +156,7 @@ rw::SceneObject* PictureWindow(rw::World& w, rw::Transform& canvas, const char* 
 constexpr float kKeyPitch = 0.04f;  // wide enough that a fingertip touches one key at a time
 constexpr float kKeyVolume = 0.026f;
 
-struct KeySpec {
+struct KeyDef {
   const char* name;
   const char* label;
   void (CompKeyboardManager::*action)();
@@ -140,7 +164,7 @@ struct KeySpec {
 
 struct KeyRow {
   float offsetX;  // the row's left end, in key pitches from the keyboard's left edge
-  std::vector<KeySpec> keys;
+  std::vector<KeyDef> keys;
   float widthPitches = 1;  // every key's width in pitches (the space bar's row: 5)
 };
 
@@ -230,18 +254,18 @@ rw::SceneObject* BuildKeyboard(rw::World& w, CompKeyboardManager& computer) {
     // Row 0 (digits) is the far one.
     const float z = depth * 0.5f - (static_cast<float>(r) + 0.5f) * kKeyPitch;
     for (size_t k = 0; k < row.keys.size(); ++k) {
-      const KeySpec& spec = row.keys[k];
+      const KeyDef& def = row.keys[k];
       const float keyWidth = row.widthPitches * kKeyPitch;
       const float x = -width * 0.5f + row.offsetX * kKeyPitch +
                       (static_cast<float>(k) + 0.5f) * keyWidth;
-      rw::SceneObject* key = w.CreateObject(spec.name, &board->transform());
+      rw::SceneObject* key = w.CreateObject(def.name, &board->transform());
       key->transform().setLocalPosition({x, 0.028f, z});
       auto* volume = key->AddComponent<rw::BoxCollider>();
       volume->setIsTrigger(true);
       volume->setSize({keyWidth - kKeyPitch + kKeyVolume, 0.014f, kKeyVolume});
       auto* type = key->AddComponent<CompKeyboardButtonPress>();
       type->compKeyboardManager = target;
-      const auto action = spec.action;
+      const auto action = def.action;
       type->buttonPressed = [target, action] {
         if (CompKeyboardManager* m = target.get()) (m->*action)();
       };
@@ -257,7 +281,7 @@ rw::SceneObject* BuildKeyboard(rw::World& w, CompKeyboardManager& computer) {
       rw::SceneObject* label = w.CreateObject("Label", &key->transform());
       label->transform().setLocalPosition(kLabelRest);
       label->transform().setLocalRotation(rw::Quaternion::Euler(90, 0, 0));  // lying face up
-      auto* text = label->AddComponent<rw::TextLabel>(spec.label);
+      auto* text = label->AddComponent<rw::TextLabel>(def.label);
       text->fontSize = 0.016f;
       text->width = 0;
       text->color = kInk;
@@ -356,8 +380,8 @@ OfficeComputer BuildComputer(rw::World& w) {
   arrow->AddComponent<WhatArrowIsCollidingWith>();
   rw::SceneObject* pointer = w.CreateObject("Pointer", &arrow->transform());
   pointer->transform().setLocalRotation(rw::Quaternion::Euler(0, 180, 0));
-  Face(w, pointer->transform(), {0.9f, -1.4f, -2.0f}, 3.2f, 4.2f, kInk);
-  Face(w, pointer->transform(), {0.9f, -1.4f, -2.1f}, 2.2f, 3.2f, Color::white());
+  ArrowShape(w, pointer->transform(), "Outline", 1.35f, -2.0f, kInk);
+  ArrowShape(w, pointer->transform(), "Fill", 1.0f, -2.1f, Color::white());
   out.arrow = arrow;
 
   // The password screen.
@@ -369,7 +393,7 @@ OfficeComputer BuildComputer(rw::World& w) {
     Text(w, t, "Prompt", "PASSWORD", {0, 11, -0.1f}, 5.0f, Color(0.8f, 0.85f, 1));
     Face(w, t, {0, 1, -0.1f}, 56, 10, Color::white());
     computer->passordText = Text(w, t, "PasswordText", "", {0, 1, -0.2f}, 7.0f, kInk);
-    ScreenButton(w, t, "PasswordOK", 0, -13, 18, 8, Color(0.75f, 0.75f, 0.72f), "OK");
+    ScreenButton(w, t, "PasswordOK", 0, -13, 18, 8, Color(0.78f, 0.78f, 0.75f), "OK", kInk, 5.0f);
     Text(w, t, "Hint", "Type it on the keyboard, then RET.\nForgot it? Look around the monitor.",
          {4, -26, -0.1f}, 4.0f, Color(0.8f, 0.85f, 1), 92);
   }

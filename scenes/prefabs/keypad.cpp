@@ -23,14 +23,14 @@ constexpr float kKeySize = 0.04f;
 constexpr Vector3 kCapRest{0, 0, 0.004f};
 constexpr Vector3 kLabelRest{0, 0, -0.0035f};
 
-struct KeySpec {
+struct KeyDef {
   const char* name;
   const char* label;
   int column, row;
   void (KeypadManager::*action)();
 };
 
-constexpr KeySpec kKeys[] = {
+constexpr KeyDef kKeys[] = {
     {"Key1", "1", 0, 0, &KeypadManager::onePressed},
     {"Key2", "2", 1, 0, &KeypadManager::twoPressed},
     {"Key3", "3", 2, 0, &KeypadManager::threePressed},
@@ -87,10 +87,10 @@ rw::SceneObject* BuildKeypad(rw::World& w, std::string name, rw::Transform* pare
   auto red = Paint(rw::Color(0.85f, 0.2f, 0.15f));
   auto green = Paint(rw::Color(0.2f, 0.7f, 0.25f));
   rw::Ref<KeypadManager> target = &manager;
-  for (const KeySpec& spec : kKeys) {
-    rw::SceneObject* key = w.CreateObject(spec.name, &pad->transform());
-    key->transform().setLocalPosition({(static_cast<float>(spec.column) - 1) * kPitch,
-                                       (1.5f - static_cast<float>(spec.row)) * kPitch, -0.018f});
+  for (const KeyDef& def : kKeys) {
+    rw::SceneObject* key = w.CreateObject(def.name, &pad->transform());
+    key->transform().setLocalPosition({(static_cast<float>(def.column) - 1) * kPitch,
+                                       (1.5f - static_cast<float>(def.row)) * kPitch, -0.018f});
     rw::BoxCollider* volume = key->AddComponent<rw::BoxCollider>();
     volume->setIsTrigger(true);
     volume->setSize({kKeySize, kKeySize, 0.02f});
@@ -99,7 +99,7 @@ rw::SceneObject* BuildKeypad(rw::World& w, std::string name, rw::Transform* pare
     auto* press = key->AddComponent<KeyPadKeypress>();
     press->keyPressAnim = anim;
     press->safe = look.safe;
-    const auto action = spec.action;
+    const auto action = def.action;
     press->keyPressed = [target, action] {
       if (KeypadManager* m = target.get()) (m->*action)();
     };
@@ -107,12 +107,12 @@ rw::SceneObject* BuildKeypad(rw::World& w, std::string name, rw::Transform* pare
     rw::SceneObject* cap = w.CreateObject("Cap", &key->transform());
     cap->transform().setLocalPosition(kCapRest);
     cap->transform().setLocalScale({kKeySize - 0.004f, kKeySize - 0.004f, 0.012f});
-    const std::string_view n = spec.name;
+    const std::string_view n = def.name;
     cap->AddComponent<rw::Renderer>(rw::MeshKind::Box,
                                     n == "KeyRed" ? red : n == "KeyGreen" ? green : keyPaint);
     rw::SceneObject* text = w.CreateObject("Label", &key->transform());
     text->transform().setLocalPosition(kLabelRest);
-    auto* label = text->AddComponent<rw::TextLabel>(spec.label);
+    auto* label = text->AddComponent<rw::TextLabel>(def.label);
     label->fontSize = 0.02f;
     label->width = 0;
     label->color = look.label;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "platform/core/log.h"
@@ -261,17 +263,27 @@ TEST_F(MediaSoundTest, ClipLengthsComeFromTheirSamples) {
 }  // namespace
 
 TEST_F(MediaSoundTest, SpokenLinesLastAsLongAsTheirWordsAndAreKeptForTheNextRun) {
-  const std::string folder = dataDir + "/assets";
-  const std::string before = rw::paths::StreamingAssetsFolder();
-  rw::paths::SetStreamingAssetsFolder(folder);
+  const char* before = std::getenv("XDG_CACHE_HOME");
+  const std::string saved = before ? before : "";
+  setenv("XDG_CACHE_HOME", (dataDir + "/cache").c_str(), 1);
+  // A text of this test's own, so no earlier run has kept it.
+  const std::string text = "This line was spoken for the test in " + dataDir + ".";
   auto shortLine = rw::placeholder::Speech("test-short", "Hello.");
-  auto longLine = rw::placeholder::Speech(
-      "test-long", "This is a much longer line that the robot host would say to the player.");
+  auto longLine = rw::placeholder::Speech("test-long", text);
   ASSERT_TRUE(shortLine && longLine);
   EXPECT_TRUE(shortLine->hasSamples());
   EXPECT_GT(shortLine->length(), 0.2f);
   EXPECT_GT(longLine->length(), 2 * shortLine->length());
-  // The same name is the same clip within a run.
+  // The same name is the same clip within a run; the voice is kept in the user's cache.
   EXPECT_EQ(rw::placeholder::Speech("test-short", "Hello."), shortLine);
-  rw::paths::SetStreamingAssetsFolder(before);
+  size_t kept = 0;
+  std::error_code ec;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(dataDir + "/cache/rewind/voices", ec))
+    kept += entry.path().extension() == ".wav" ? 1 : 0;
+  EXPECT_GE(kept, 1u);
+  if (before)
+    setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CACHE_HOME");
 }

@@ -21,6 +21,13 @@
 #include "test_runtime_control.h"
 #include "tests/support/test_world.h"
 
+// Debian's OpenXR loader (1.0.20) keeps a small record of every instance creation that fails
+// (no runtime, no headset) and never frees it, and SDL's X11 driver leaves a D-Bus buffer at exit:
+// neither is ours to fix, so the leak checker is told.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libopenxr_loader.so\nleak:libdbus-1.so\n";
+}
+
 namespace {
 
 using rw::Quaternion;

@@ -28,7 +28,8 @@ std::shared_ptr<AudioClip> Noise(std::string name, double seconds, float amplitu
                                  uint64_t seed = 1);
 std::shared_ptr<AudioClip> Silence(std::string name, double seconds);
 // A voice line: `text` spoken by the speech synthesiser espeak-ng (a Debian package), kept on disk
-// under the streaming assets folder ("Voices/") so later runs load it instead of speaking again.
+// in the user's cache folder (~/.cache/rewind/voices) so later runs load it instead of speaking
+// again.
 // Without the synthesiser it is a murmur of tones as long as the text would take to say (one log
 // line). The text is ours, never outside input; it is handed over on standard input, not through
 // a shell.
