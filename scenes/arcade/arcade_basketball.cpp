@@ -222,14 +222,20 @@ void BuildBasketball(ArcadeBuild& arcade) {
 
   // ---- the balls, their return points and puffs ----
   for (int i = 0; i < 3; ++i) {
-    const Vector3 spot{(static_cast<float>(i) - 1) * 0.35f, kTrayY + kBasketballRadius + 0.02f, kTrayZ - 0.05f};
+    // Against the lip on the sloping floor, where a ball comes to rest.
+    const float restZ = kTrayZ + 0.16f - kBasketballRadius;
+    const float floorY = kTrayY + (kTrayZ + 0.1f - restZ) * std::tan(slope);
+    const Vector3 spot{(static_cast<float>(i) - 1) * 0.35f, floorY + kBasketballRadius / std::cos(slope), restZ};
     rw::SceneObject* regen = w.CreateObject("BallSpot" + std::to_string(i + 1), c);
     regen->transform().setLocalPosition(spot);
     manager->dartRegenSpot[static_cast<size_t>(i)] = &regen->transform();
     rw::SceneObject* puff = w.CreateObject("Puff", &regen->transform());
     manager->poofParticle[static_cast<size_t>(i)] = Puff(puff, Color(1, 0.6f, 0.2f));
     manager->balls[static_cast<size_t>(i)] = w.FindPrefab(kBasketballPrefabs[i]);
-    w.Instantiate(manager->balls[static_cast<size_t>(i)], regen->transform().position(), regen->transform().rotation());
+    rw::SceneObject* ball = w.Instantiate(manager->balls[static_cast<size_t>(i)], regen->transform().position(),
+                                          regen->transform().rotation());
+    // Laid at rest: they wait asleep for the player's hand.
+    if (ball) ball->GetComponent<rw::Rigidbody>()->Sleep();
   }
 
   // ---- the start button on the front post, at the player's right ----
