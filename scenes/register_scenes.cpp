@@ -6,6 +6,8 @@
 #include "scenes/arcade/arcade_autoplay.h"
 #include "scenes/arcade/arcade_scene.h"
 #include "scenes/comic/comic_scene.h"
+#include "scenes/cyber/cyber_autoplay.h"
+#include "scenes/cyber/cyber_scene.h"
 #include "scenes/loading/loading_scene.h"
 #include "scenes/logo/logo_scene.h"
 #include "scenes/office/office_play.h"
@@ -28,6 +30,7 @@ void RegisterScenes(rw::World& world, const SceneOptions& options) {
   RegisterTitleScene(world);
   RegisterComicScenes(world);
   RegisterArcadeScenes(world);
+  RegisterCyberScene(world);
 }
 
 void RegisterAutoplayScripts(autoplay::ScriptBook& book) {
@@ -52,6 +55,7 @@ void RegisterAutoplayScripts(autoplay::ScriptBook& book) {
   });
   book.Add(scene_names::kOfficeStart, office::PlayOfficeStart);
   book.Add(scene_names::kArcadeMainGame, PlayArcadeMainGame);
+  book.Add(scene_names::kCyberWorld, PlayCyberWorld);
 }
 
 // The maker's logo, then the title screen.
