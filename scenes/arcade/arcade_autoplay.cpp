@@ -13,6 +13,7 @@
 #include "platform/media/video.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/arcade/arcade_layout.h"
+#include "scenes/arcade/arcade_sports_autoplay.h"
 
 using rw::Quaternion;
 using rw::Vector3;
@@ -282,6 +283,8 @@ bool Script::Play() {
 // follow (skee-ball, the trial cabinets, the terminal, the finale cabinet and its headset) take
 // over from here; until then the playthrough ends.
 bool ArcadeStoryGoesOn(autoplay::Run& run) {
+  // ---- the sports cabinets (arcade_sports_autoplay.h) ----
+  if (!PlayBasketball(run)) return false;
   run.Finish("air hockey is beaten; the arcade's story continues with its later cabinets");
   return true;
 }

@@ -1,6 +1,7 @@
 #include "scenes/arcade/arcade_scene.h"
 
 #include "core/scene_names.h"
+#include "scenes/arcade/arcade_basketball.h"
 #include "scenes/arcade/arcade_story.h"
 
 namespace scenes {
@@ -16,7 +17,8 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildAirHockey(arcade);
   if (!arcadeOnly) BuildTelevision(arcade);
   BuildArcadeStory(arcade);
-  // Cabinets to come, one line each, in their bays (arcade_layout.h): skee-ball, basketball,
+  BuildBasketball(arcade);
+  // Cabinets to come, one line each, in their bays (arcade_layout.h): skee-ball,
   // pinball, the claw machine, the falling-items cabinet, the snake console, the trial cabinets,
   // the unlock terminal and the finale cabinet, the money slot and door, the keypad room.
 }

@@ -30,15 +30,15 @@ namespace monkey {
 struct Options {
   std::string scene;       // the scene to start in
   std::string firstScene;  // the game's first scene (the loading scene starts on its way there)
-  double seconds = 60;  // of game time
+  double seconds = 60;     // of game time
   uint64_t seed = 1;
 };
 
 struct Report {
   int64_t findings = 0;
-  std::string text;     // summary lines, each starting "Monkey:"
-  double played = 0;    // seconds of game time played
-  bool quit = false;    // the game quit before the time was up
+  std::string text;   // summary lines, each starting "Monkey:"
+  double played = 0;  // seconds of game time played
+  bool quit = false;  // the game quit before the time was up
 };
 
 Report Run(rw::World& world, const Options& options);
