@@ -6,6 +6,8 @@
 #include "scenes/arcade/arcade_autoplay.h"
 #include "scenes/arcade/arcade_scene.h"
 #include "scenes/comic/comic_scene.h"
+#include "scenes/cyber/cyber_autoplay.h"
+#include "scenes/cyber/cyber_scene.h"
 #include "scenes/loading/loading_scene.h"
 #include "scenes/logo/logo_scene.h"
 #include "scenes/office/office_end_scene.h"
@@ -30,6 +32,7 @@ void RegisterScenes(rw::World& world, const SceneOptions& options) {
   RegisterTitleScene(world);
   RegisterComicScenes(world);
   RegisterArcadeScenes(world);
+  RegisterCyberScene(world);
 }
 
 void RegisterAutoplayScripts(autoplay::ScriptBook& book) {
@@ -56,6 +59,7 @@ void RegisterAutoplayScripts(autoplay::ScriptBook& book) {
   });
   book.Add(scene_names::kOfficeStart, office::PlayOfficeStart);
   book.Add(scene_names::kArcadeMainGame, PlayArcadeMainGame);
+  book.Add(scene_names::kCyberWorld, PlayCyberWorld);
   book.Add(scene_names::kOfficeEnd, office::PlayOfficeEnd);
 }
 
