@@ -127,10 +127,10 @@ void BuildTipJar(rw::World& w, rw::Transform* root) {
   const struct {
     const char* name;
     Vector3 at, size;
-  } walls[] = {{"TipJarFront", {0, 0.06f, 0.095f}, {0.3f, 0.1f, 0.01f}},
-               {"TipJarBack", {0, 0.06f, -0.095f}, {0.3f, 0.1f, 0.01f}},
-               {"TipJarLeft", {-0.145f, 0.06f, 0}, {0.01f, 0.1f, 0.2f}},
-               {"TipJarRight", {0.145f, 0.06f, 0}, {0.01f, 0.1f, 0.2f}}};
+  } walls[] = {{"TipJarFront", {0, 0.11f, 0.095f}, {0.3f, 0.2f, 0.01f}},
+               {"TipJarBack", {0, 0.11f, -0.095f}, {0.3f, 0.2f, 0.01f}},
+               {"TipJarLeft", {-0.145f, 0.11f, 0}, {0.01f, 0.2f, 0.2f}},
+               {"TipJarRight", {0.145f, 0.11f, 0}, {0.01f, 0.2f, 0.2f}}};
   for (const auto& wall : walls)
     StaticBlock(w, wall.name, jar + wall.at, wall.size, Paint(Color(0.8f, 0.9f, 1, 0.4f), "JarGlass"), root);
   rw::SceneObject* volume = TriggerBox(w, kTipJarName, jar + Vector3(0, 0.11f, 0), {0.28f, 0.24f, 0.18f}, root);

@@ -47,10 +47,12 @@ class MoneyCorner : public ArcadeWorld {
     }
   }
   // Up out of the pile, over in front of the corner, then in to `to`.
-  void CarryIn(rw::SceneObject& held, Vector3 to) {
+  // `over` is how far above `to` the last leg starts (over a jar's walls, under a ledge).
+  void CarryIn(rw::SceneObject& held, Vector3 to, float over = 0.02f) {
     const rw::Transform& corner = world().Find(scenes::kMoneyCorner)->transform();
     CarryTo(held, held.transform().position() + Vector3(0, 0.25f, 0) + corner.forward() * 0.3f);
-    CarryTo(held, to + Vector3(0, 0.02f, 0) + corner.forward() * 0.3f);
+    CarryTo(held, to + Vector3(0, over, 0) + corner.forward() * 0.3f);
+    CarryTo(held, to + Vector3(0, over, 0));
     CarryTo(held, to);
   }
   rw::SceneObject& MakePog(const char* name, Vector3 at) {
@@ -97,11 +99,11 @@ TEST_F(MoneyCorner, TheDollarIsTakenFromTheHandAndFreesThePenguinAndALoadKeepsIt
 TEST_F(MoneyCorner, NineBillsInTheTipJarEarnTheAchievement) {
   StandAtCorner();
   BillCollector& jar = *Named(scenes::kTipJarName).GetComponent<BillCollector>();
-  const Vector3 above = jar.transform().position() + Vector3(0, 0.06f, 0);  // over its walls
+  const Vector3 above = jar.transform().position();
   for (int i = 8; i >= 0; --i) {
     rw::SceneObject& bill = Named("Bill" + std::to_string(i));
     ASSERT_TRUE(player->GrabWithRight(bill)) << i;
-    CarryIn(bill, above);
+    CarryIn(bill, above, 0.15f);
     player->Frames(3);  // still, so the bill drops rather than flies
     player->ReleaseRight();
     player->Advance(0.5);
