@@ -11,6 +11,7 @@
 #include "office/lights_manager.h"
 #include "office/music_end_office.h"
 #include "phone/smart_phone_manager.h"
+#include "platform/media/camera.h"
 #include "platform/media/material.h"
 #include "platform/media/placeholders.h"
 #include "platform/media/sound.h"
@@ -206,6 +207,8 @@ void BuildOfficeEnd(rw::World& w) {
   w.CreateObject("LocomotionManager")->AddComponent<LocomotionManager>();
   if (!w.FindFirstOfKind<GamePauser>(true)) w.CreateObject("GamePauser")->AddComponent<GamePauser>();
   const PlayerRig rig = CreatePlayerRig(w, Vector3::zero(), Quaternion::identity());
+  // When the office vanishes the player is left in true darkness, where only the eyes glow.
+  rig.centerEye->AddComponent<rw::Camera>()->backgroundColor = Color::black();
 
   // The office set: every root the room's builders make goes under "TheOffice", so the whole
   // room can vanish at once.
