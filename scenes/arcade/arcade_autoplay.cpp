@@ -13,6 +13,7 @@
 #include "platform/media/video.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/arcade/arcade_layout.h"
+#include "scenes/arcade/arcade_story_autoplay.h"
 #include "scenes/arcade/arcade_sports_autoplay.h"
 
 using rw::Quaternion;
@@ -285,8 +286,8 @@ bool Script::Play() {
 bool ArcadeStoryGoesOn(autoplay::Run& run) {
   // ---- the sports cabinets (arcade_sports_autoplay.h) ----
   if (!PlayBasketball(run)) return false;
-  run.Finish("air hockey is beaten; the arcade's story continues with its later cabinets");
-  return true;
+  // ---- the story's rooms, trials, terminal and finale cabinet (arcade_story_autoplay.h) ----
+  return PlayArcadeStory(run);
 }
 
 }  // namespace
