@@ -48,7 +48,8 @@ TEST_F(Playthrough, ASavedTapeResumesWhereItWasSavedAndErasingMakesItNew) {
   Restart();
   Open();
   InsertAndClose("Tape1");
-  EXPECT_EQ(Percentage(), "16/100 Complete");
+  // The arcade's playthrough solved the skee-ball puzzle on the way (task 4, saved).
+  EXPECT_EQ(Percentage(), "21/100 Complete");
   EXPECT_TRUE(Record());
   EXPECT_TRUE(Play());
   EXPECT_TRUE(Record());
