@@ -285,6 +285,7 @@ bool Script::Play() {
 // over from here; until then the playthrough ends.
 bool ArcadeStoryGoesOn(autoplay::Run& run) {
   // ---- the sports cabinets (arcade_sports_autoplay.h) ----
+  if (!PlaySkeeBall(run)) return false;
   if (!PlayBasketball(run)) return false;
   // ---- the story's rooms, trials, terminal and finale cabinet (arcade_story_autoplay.h) ----
   return PlayArcadeStory(run);

@@ -48,7 +48,8 @@ TEST_F(Playthrough, ASavedTapeResumesWhereItWasSavedAndErasingMakesItNew) {
   Restart();
   Open();
   InsertAndClose("Tape1");
-  // The tape holds what the run played on from the arcade (as far as the story then goes).
+  // The tape holds what the run played on from the arcade: the skee-ball puzzle on the way (task
+  // 4, saved) and the story's path as far as it then goes.
   EXPECT_NE(Percentage(), "NEW GAME");
   EXPECT_NE(Percentage(), "16/100 Complete");
   EXPECT_TRUE(Record());
