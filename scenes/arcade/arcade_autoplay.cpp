@@ -12,6 +12,7 @@
 #include "platform/media/sound.h"
 #include "platform/media/video.h"
 #include "platform/physics/rigidbody.h"
+#include "scenes/arcade/arcade_claw_autoplay.h"
 #include "scenes/arcade/arcade_layout.h"
 
 using rw::Quaternion;
@@ -313,6 +314,8 @@ bool PlayArcadeMainGame(autoplay::Run& run) {
     return run.Fail("the television is gone: this playthrough starts before the video was seen");
   Script script(run, hall);
   if (!script.Play()) return false;
+  // The other cabinets' playthroughs, one line each, in the order a player meets them.
+  if (!PlayClawMachine(run)) return false;
   return ArcadeStoryGoesOn(run);
 }
 

@@ -12,6 +12,7 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildArcadeHall(arcade);
   BuildArcadeCore(arcade);
   BuildRobotHost(arcade);
+  BuildClawMachine(arcade);
   BuildAirHockey(arcade);
   if (!arcadeOnly) BuildTelevision(arcade);
   // Cabinets to come, one line each, in their bays (arcade_layout.h): skee-ball, basketball,

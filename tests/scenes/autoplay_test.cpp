@@ -47,7 +47,8 @@ TEST_F(Playthrough, ASavedTapeResumesWhereItWasSavedAndErasingMakesItNew) {
   Restart();
   Open();
   InsertAndClose("Tape1");
-  EXPECT_EQ(Percentage(), "16/100 Complete");
+  // The arcade's playthrough added air hockey's win (task 14) and the claw's penguin (task 3).
+  EXPECT_EQ(Percentage(), "21/100 Complete");
   EXPECT_TRUE(Record());
   EXPECT_TRUE(Play());
   EXPECT_TRUE(Record());
