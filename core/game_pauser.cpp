@@ -39,6 +39,9 @@ void GamePauser::Collect() {
   timelines.clear();
   for (rw::TimelinePlayer* t : rw::FindAllTimelinePlayers(world()))
     timelines.emplace_back(t);
+  videos.clear();
+  for (rw::VideoPlayer* v : world().FindAllOfKind<rw::VideoPlayer>(true))
+    videos.emplace_back(v);
 }
 
 void GamePauser::OnUpdate() {
@@ -73,6 +76,14 @@ void GamePauser::PauseGame() {
   world().setTimeScale(0);
   // Sources and timelines made since the last scene load would otherwise go on playing.
   Collect();
+  // Videos first: a video pauses its own sound track with its picture and resumes it with it.
+  pausedVideos_.clear();
+  for (const auto& video : videos) {
+    if (video && video->isPlaying()) {
+      video->Pause();
+      pausedVideos_.push_back(video);
+    }
+  }
   pausedSources_.clear();
   for (const auto& source : sources) {
     if (source && source->isPlaying()) {
@@ -100,6 +111,10 @@ void GamePauser::ResumeGame() {
     if (source) source->UnPause();
   }
   pausedSources_.clear();
+  for (const auto& video : pausedVideos_) {
+    if (video) video->Play();
+  }
+  pausedVideos_.clear();
   for (std::size_t i = 0; i < theTimeLinesPlaying.size(); ++i) {
     rw::TimelinePlayer* timeline = theTimeLinesPlaying[i];
     if (timeLineIsPlaying[i] && timeline) timeline->Resume();

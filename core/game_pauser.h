@@ -1,5 +1,5 @@
 #pragma once
-// Freezes the whole game (time, sounds, timelines) while the headset is off the player's head or
+// Freezes the whole game (time, sounds, timelines, videos) while the headset is off the player's head or
 // the system overlay holds the controllers, and resumes it when they come back. Exactly one is
 // placed in the application's first scene; it survives every scene load.
 
@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/media/sound.h"
 #include "platform/media/timeline.h"
+#include "platform/media/video.h"
 
 namespace rw::vr {
 class VrDevice;
@@ -19,6 +20,9 @@ class GamePauser : public rw::Behaviour {
   // and again at each pause (so sources made since the last load are paused too).
   std::vector<rw::Ref<rw::SoundSource>> sources;
   std::vector<rw::Ref<rw::TimelinePlayer>> timelines;
+  // Videos play in unscaled time like sounds, so a pause holds them too (the finale's scaled
+  // waits stand still with the game, and the video must not run on under them).
+  std::vector<rw::Ref<rw::VideoPlayer>> videos;
   // The timelines found at the last pause and, index for index, which of them were playing.
   std::vector<rw::Ref<rw::TimelinePlayer>> theTimeLinesPlaying;
   std::vector<bool> timeLineIsPlaying;
@@ -49,6 +53,8 @@ class GamePauser : public rw::Behaviour {
   // Only the sources this pauser paused are resumed: one the game had paused itself (the phone's
   // music player) stays paused.
   std::vector<rw::Ref<rw::SoundSource>> pausedSources_;
+  // Likewise only the videos that were playing at the pause play on after it.
+  std::vector<rw::Ref<rw::VideoPlayer>> pausedVideos_;
   rw::vr::VrDevice* device_ = nullptr;
   rw::RoutineHandle countdown_;
   int sceneListener_ = 0;

@@ -42,7 +42,8 @@ class HintSystem : public rw::Behaviour {
   // Appended to the data folder to form the save path; each title tape names its own file.
   std::string saveFileName{rw::serialization::kProgressFileName};
   bool messageFromOrvex = false;
-  std::array<int32_t, 2> gameHighScores = *kFreshStart.gameHighScores;  // [0] pinball, [1] basketball
+  // [0] pinball, [1] basketball
+  std::array<int32_t, 2> gameHighScores = *kFreshStart.gameHighScores;
   float arcadeVolume = kFreshStart.arcadeVolume;
   float versionNumber = kFreshStart.versionNumber;
   std::string nextScene;

@@ -18,7 +18,7 @@ bool AtPoseExactly(const rw::Transform& self, const rw::Transform& target);
 
 // One fixed step of the glide at progress `dropTimer` (up to 1): with a = 35 ^ dropTimer, the
 // velocity is damped towards zero by clamp01(step * 4), gravity is cancelled (as an acceleration,
-// whatever the body's mass) for a body that uses it, the position moves towards the target by clamp01(a * step * 3) and the rotation by
-// a * step * 2.
+// whatever the body's mass) for a body that uses it, the position moves towards the target by
+// clamp01(a * step * 3) and the rotation by a * step * 2.
 void GlideStep(rw::Rigidbody& body, rw::Transform& self, const rw::Transform& target,
                float dropTimer, float step);

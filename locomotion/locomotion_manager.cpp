@@ -17,7 +17,8 @@ namespace {
 constexpr std::string_view kOthersFiles[] = {ser::kProgressFileName};
 }  // namespace
 
-LocomotionManager::LocomotionManager() : file_("Comfort settings", "comfort settings file", kOthersFiles) {}
+LocomotionManager::LocomotionManager()
+    : file_("Comfort settings", "comfort settings file", kOthersFiles) {}
 
 void LocomotionManager::OnCreate() {
   if (!locomotionManager) {

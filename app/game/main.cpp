@@ -129,9 +129,22 @@ int main(int argc, char** argv) {
     soak.firstScene = scenes::FirstScene();
     if (!world.HasScene(soak.scene)) return NoSuchScene(world, soak.scene);
     rw::Log("Data folder: ", rw::paths::DataFolder());
-    const monkey::Report report = monkey::Run(world, soak);
-    std::printf("%s", report.text.c_str());
-    return report.findings == 0 ? 0 : 1;
+    // A game the player quit is started again (with the next seed) until the time is played.
+    const monkey::Report first = monkey::Run(world, soak);
+    std::printf("%s", first.text.c_str());
+    int64_t findings = first.findings;
+    double left = soak.seconds - first.played;
+    for (monkey::Report last = first; last.quit && left > 1e-6;) {
+      rw::World again;
+      scenes::RegisterScenes(again);
+      soak.seconds = left;
+      ++soak.seed;
+      last = monkey::Run(again, soak);
+      std::printf("%s", last.text.c_str());
+      findings += last.findings;
+      left -= last.played;
+    }
+    return findings == 0 ? 0 : 1;
   }
   if (options->autoplay) {
     scenes::RegisterScenes(world);

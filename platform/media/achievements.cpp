@@ -110,7 +110,8 @@ bool Achievements::Save() const {
     LogError("Achievements not saved to ", path, ": ", status.error().reason);
     return false;
   }
-  if (!status.warning().empty()) LogWarning("Achievements saved to ", path, ", but ", status.warning());
+  if (!status.warning().empty())
+    LogWarning("Achievements saved to ", path, ", but ", status.warning());
   return true;
 }
 

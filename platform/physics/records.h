@@ -45,6 +45,7 @@ struct ColliderRec {
   bool trigger = false;  // as the simulation has it
   bool needsAttach = true;
   bool shapeDirty = true;
+  bool shapeForBody = false;  // the shape was made for a moving body (hull, box features)
   bool awake = false;  // a static object woken for the coming step
   bool dead = false;
   bool recycled = false;  // taken from the spares: its kept shape may serve again

@@ -522,12 +522,11 @@ bool Scene::MoveChildInPlace(ColliderRec& rec, const btTransform& relativeToObje
 
 void Scene::Attach(ColliderRec& rec) {
   BodyRec* target = FindBodyFor(*rec.comp);
-  const bool wasOnBody = rec.body != nullptr;
   Detach(rec);
   // The shape is made for where it goes: a moving body's meshes are hulls and its boxes carry
   // polyhedral features; a static one's need neither.
   rec.body = target;
-  if (rec.shape && wasOnBody != (target != nullptr)) rec.shapeDirty = true;
+  if (rec.shape && rec.shapeForBody != (target != nullptr)) rec.shapeDirty = true;
   if (rec.recycled) {
     rec.recycled = false;
     rec.shapeDirty = !ReuseShape(rec);

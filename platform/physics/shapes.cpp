@@ -110,6 +110,7 @@ void Scene::BuildShape(ColliderRec& rec) {
   rec.shape = std::move(shape);
   rec.scale = scale;
   rec.shapeDirty = false;
+  rec.shapeForBody = rec.body != nullptr;
 }
 
 bool Scene::ResizeInPlace(ColliderRec& rec) {

@@ -175,7 +175,9 @@ SaveStatus WriteFileAtomically(const fs::path& target, std::span<const std::uint
   }
   RemoveStaleTemporaries(folder, target.filename().string());
 
-  if (injected(AtomicWriteStep::CreateTemp)) return IoError("cannot create a temporary for", target, errno);
+  if (injected(AtomicWriteStep::CreateTemp)) {
+    return IoError("cannot create a temporary for", target, errno);
+  }
   fs::path temp;
   FileDescriptor file(-1);
   for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {

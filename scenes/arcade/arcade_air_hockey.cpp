@@ -92,9 +92,24 @@ void RoundBody(rw::World& w, rw::SceneObject* o, float radius, float height, Col
   model->AddComponent<rw::Renderer>(rw::MeshKind::Cylinder, Paint(color));
 }
 
+// Every wall the puck can meet is solid up to kWallReach over the top, above the puck's tall
+// collider, so puck and wall too are always pushed apart sideways; the model stays rail high.
+constexpr float kWallReach = 0.2f;
+
+rw::SceneObject* Wall(rw::World& w, rw::Transform* table, const char* name, Vector3 centre,
+                      Vector3 size, std::shared_ptr<rw::Material> paint) {
+  rw::SceneObject* wall = StaticBlock(w, name, centre, size, std::move(paint), table);
+  const float bottom = centre.y - size.y / 2;
+  const float k = (layout::kAirHockeyCentre.y + kWallReach - bottom) / size.y;
+  auto* box = wall->GetComponent<rw::BoxCollider>();
+  box->setSize({1, k, 1});
+  box->setCenter({0, (k - 1) / 2, 0});
+  return wall;
+}
+
 rw::SceneObject* Rail(rw::World& w, rw::Transform* table, const char* name, Vector3 centre, Vector3 size,
                       const rw::PhysicsMaterial& material) {
-  rw::SceneObject* rail = StaticBlock(w, name, centre, size, Paint(Color(0.85f, 0.85f, 0.9f), "Rail"), table);
+  rw::SceneObject* rail = Wall(w, table, name, centre, size, Paint(Color(0.85f, 0.85f, 0.9f), "Rail"));
   rail->setTag("AirHockeySide");
   rail->GetComponent<rw::BoxCollider>()->setMaterial(material);
   return rail;
@@ -126,13 +141,12 @@ void BuildEnd(rw::World& w, rw::Transform* table, float sign, const rw::PhysicsM
   const float inner = kCz + sign * kHl;  // where the playing area ends
   const float pocketFar = inner + sign * (kRail + kPocketDepth);
   auto pocketPaint = Paint(Color(0.2f, 0.2f, 0.25f), "Pocket");
-  StaticBlock(w, orvexEnd ? "PocketBackOrvex" : "PocketBackPlayer",
-              {0, railY, pocketFar + sign * 0.06f}, {2 * kSlotHalf + 0.2f, kRailHeight, 0.12f},
-              pocketPaint, table);
+  Wall(w, table, orvexEnd ? "PocketBackOrvex" : "PocketBackPlayer",
+       {0, railY, pocketFar + sign * 0.06f}, {2 * kSlotHalf + 0.2f, kRailHeight, 0.12f}, pocketPaint);
   for (float side : {-1.0f, 1.0f})
-    StaticBlock(w, side < 0 ? "PocketSideLeft" : "PocketSideRight",
-                {side * (kSlotHalf + 0.05f), railY, (inner + sign * kRail + pocketFar) / 2},
-                {0.1f, kRailHeight, kPocketDepth}, pocketPaint, table);
+    Wall(w, table, side < 0 ? "PocketSideLeft" : "PocketSideRight",
+         {side * (kSlotHalf + 0.05f), railY, (inner + sign * kRail + pocketFar) / 2},
+         {0.1f, kRailHeight, kPocketDepth}, pocketPaint);
 
   rw::SceneObject* goal =
       TriggerBox(w, orvexEnd ? "GoalOrvex" : "GoalPlayer",

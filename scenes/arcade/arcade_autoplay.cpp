@@ -14,6 +14,7 @@
 #include "platform/physics/rigidbody.h"
 #include "scenes/arcade/arcade_claw_autoplay.h"
 #include "scenes/arcade/arcade_layout.h"
+#include "scenes/arcade/arcade_sports_autoplay.h"
 
 using rw::Quaternion;
 using rw::Vector3;
@@ -283,6 +284,9 @@ bool Script::Play() {
 // follow (skee-ball, the trial cabinets, the terminal, the finale cabinet and its headset) take
 // over from here; until then the playthrough ends.
 bool ArcadeStoryGoesOn(autoplay::Run& run) {
+  // ---- the sports cabinets (arcade_sports_autoplay.h) ----
+  if (!PlayBasketball(run)) return false;
+  if (!PlayClawMachine(run)) return false;
   run.Finish("air hockey is beaten; the arcade's story continues with its later cabinets");
   return true;
 }
@@ -314,8 +318,6 @@ bool PlayArcadeMainGame(autoplay::Run& run) {
     return run.Fail("the television is gone: this playthrough starts before the video was seen");
   Script script(run, hall);
   if (!script.Play()) return false;
-  // The other cabinets' playthroughs, one line each, in the order a player meets them.
-  if (!PlayClawMachine(run)) return false;
   return ArcadeStoryGoesOn(run);
 }
 

@@ -1,6 +1,8 @@
 #include "scenes/arcade/arcade_scene.h"
 
 #include "core/scene_names.h"
+#include "scenes/arcade/arcade_basketball.h"
+#include "scenes/arcade/arcade_story.h"
 
 namespace scenes {
 
@@ -12,11 +14,14 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildArcadeHall(arcade);
   BuildArcadeCore(arcade);
   BuildRobotHost(arcade);
+  // Before the table: the air hockey playthrough is tuned to the table's bodies coming after it.
   BuildClawMachine(arcade);
   BuildAirHockey(arcade);
   if (!arcadeOnly) BuildTelevision(arcade);
-  // Cabinets to come, one line each, in their bays (arcade_layout.h): skee-ball, basketball,
-  // pinball, the claw machine, the falling-items cabinet, the snake console, the trial cabinets,
+  BuildArcadeStory(arcade);
+  BuildBasketball(arcade);
+  // Cabinets to come, one line each, in their bays (arcade_layout.h): skee-ball,
+  // pinball, the falling-items cabinet, the snake console, the trial cabinets,
   // the unlock terminal and the finale cabinet, the money slot and door, the keypad room.
 }
 

@@ -36,7 +36,9 @@ constexpr float kReach = 3.0f;
 constexpr float kPlayArea = 1.5f;  // metres from the play area's middle the player walks
 constexpr float kArm = 0.55f;      // horizontal distance from the head at which a hand reaches
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool Finite(Quaternion q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -44,8 +46,8 @@ bool Finite(Quaternion q) {
 // What the soak counts for its summary.
 struct Tally {
   int64_t frames = 0;
-  int walks = 0, turns = 0, teleports = 0, looks = 0, reaches = 0, grabs = 0, takes = 0,
-      throws = 0, drops = 0, presses = 0, headsetOffs = 0, overlays = 0, sceneChanges = 0;
+  int walks = 0, turns = 0, teleports = 0, looks = 0, reaches = 0, grabs = 0, takes = 0, throws = 0,
+      drops = 0, presses = 0, headsetOffs = 0, overlays = 0, sceneChanges = 0;
   size_t mostObjects = 0;
   std::vector<std::string> scenes;
   std::vector<std::string> findings;
@@ -61,8 +63,20 @@ class Monkey {
 
  private:
   // One action of the player, played over frames.
-  enum class Act { Rest, Walk, Turn, Teleport, Look, Reach, Grab, Carry, Throw, Press, Headset,
-                   Overlay };
+  enum class Act {
+    Rest,
+    Walk,
+    Turn,
+    Teleport,
+    Look,
+    Reach,
+    Grab,
+    Carry,
+    Throw,
+    Press,
+    Headset,
+    Overlay
+  };
   struct Action {
     Act act = Act::Rest;
     Hand hand = Hand::Right;
@@ -79,8 +93,8 @@ class Monkey {
   double Unit() { return static_cast<double>(random_() >> 11) * 0x1.0p-53; }
   float Range(float low, float high) { return low + static_cast<float>(Unit()) * (high - low); }
   int Frames(double low, double high) {
-    return std::max(1, static_cast<int>(Range(static_cast<float>(low), static_cast<float>(high)) /
-                                        kFrame));
+    return std::max(
+        1, static_cast<int>(Range(static_cast<float>(low), static_cast<float>(high)) / kFrame));
   }
   Hand AnyHand() { return Unit() < 0.5 ? Hand::Left : Hand::Right; }
 
@@ -250,8 +264,8 @@ void Monkey::Choose() {
       break;
     case Act::Throw:
       a.frames = Frames(0.08, 0.2);
-      a.velocity = Quaternion::Euler(0, HeadYaw(), 0) *
-                   Vector3{Range(-2, 2), Range(-1, 3), Range(0.5f, 6)};
+      a.velocity =
+          Quaternion::Euler(0, HeadYaw(), 0) * Vector3{Range(-2, 2), Range(-1, 3), Range(0.5f, 6)};
       ++tally_.throws;
       break;
     case Act::Headset:
@@ -285,8 +299,8 @@ bool Monkey::WalkUpTo(Vector3 target) {
   const float distance = to.magnitude();
   if (distance <= kArm) return false;
   // In the play area's own frame: the step, kept within the area.
-  Vector3 local = space->InverseTransformPoint(head + to * (std::min(distance - kArm, 0.8f * kFrame) /
-                                                        distance));
+  Vector3 local = space->InverseTransformPoint(
+      head + to * (std::min(distance - kArm, 0.8f * kFrame) / distance));
   const Vector3 flat{local.x, 0, local.z};
   if (flat.magnitude() > kPlayArea) return false;
   const float yaw = std::atan2(to.x, to.z) * rw::kRadToDeg;
@@ -454,7 +468,8 @@ rw::Collider* Monkey::NearbyButton() {
     if (!c->isTrigger() || !c->isActiveAndEnabled()) continue;
     // The rig's own volumes (the hands', the body's) are not buttons.
     bool ofRig = false;
-    for (const rw::Transform* t = &c->transform(); t && !ofRig; t = t->parent()) ofRig = t == rigRoot;
+    for (const rw::Transform* t = &c->transform(); t && !ofRig; t = t->parent())
+      ofRig = t == rigRoot;
     if (ofRig) continue;
     const rw::Bounds b = c->bounds();
     if (Vector3::Distance(b.center, head) > kReach || b.size().magnitude() > 0.6f) continue;
@@ -508,8 +523,7 @@ void Monkey::Check() {
   const std::vector<rw::Grabber*> grabbers = world_.FindAllOfKind<rw::Grabber>();
   for (size_t i = 0; i < grabbers.size(); ++i)
     for (size_t j = i + 1; j < grabbers.size(); ++j)
-      if (rw::Grabbable* g = grabbers[i]->grabbedObject();
-          g && g == grabbers[j]->grabbedObject())
+      if (rw::Grabbable* g = grabbers[i]->grabbedObject(); g && g == grabbers[j]->grabbedObject())
         Finding("two hands hold " + g->sceneObject().path());
   for (rw::ScreenFader* f : world_.FindAllOfKind<rw::ScreenFader>()) {
     const float alpha = f->currentAlpha();
@@ -554,15 +568,16 @@ Report Monkey::Play() {
 
   const double played = rw::TicksToSeconds(world_.time().unscaledTimeTicks - start);
   std::string scenes;
-  for (const std::string& s : tally_.scenes) scenes += (scenes.empty() ? "" : " > ") + s;
+  for (const std::string& s : tally_.scenes)
+    scenes += (scenes.empty() ? "" : " > ") + s;
   char line[512];
   Report report;
-  std::snprintf(line, sizeof line, "Monkey: seed %llu, %.1f s of game time in %lld frames%s\n",
-                static_cast<unsigned long long>(options_.seed), played,
-                static_cast<long long>(tally_.frames),
-                quit               ? " (the game quit)"
-                : unbuilt_.empty() ? ""
-                                   : (" (the game heads for " + unbuilt_ + ", not built yet)").c_str());
+  std::snprintf(
+      line, sizeof line, "Monkey: seed %llu, %.1f s of game time in %lld frames%s\n",
+      static_cast<unsigned long long>(options_.seed), played, static_cast<long long>(tally_.frames),
+      quit               ? " (the game quit)"
+      : unbuilt_.empty() ? ""
+                         : (" (the game heads for " + unbuilt_ + ", not built yet)").c_str());
   report.text += line;
   report.text += "Monkey: scenes " + scenes + "\n";
   std::snprintf(
@@ -586,9 +601,12 @@ Report Monkey::Play() {
   std::snprintf(line, sizeof line, "Monkey: end state %016llx\n",
                 static_cast<unsigned long long>(state));
   report.text += line;
-  for (const std::string& f : tally_.findings) report.text += "Monkey: FINDING " + f + "\n";
+  for (const std::string& f : tally_.findings)
+    report.text += "Monkey: FINDING " + f + "\n";
   report.text += "Monkey: " + std::to_string(tally_.findingCount) + " findings\n";
   report.findings = tally_.findingCount;
+  report.played = played;
+  report.quit = quit;
   return report;
 }
 

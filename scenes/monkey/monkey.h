@@ -15,7 +15,8 @@
 // every screen fader's alpha is within 0 to 1; no error was logged (content errors are errors).
 //
 // The same seed plays the same game. The run ends after `seconds` of game time, when the game
-// quits, or when it heads for a scene that is not built yet (as the scripted playthrough does);
+// quits (the launcher then starts it again with the next seed until the time is played), or when
+// it heads for a scene that is not built yet (as the scripted playthrough does);
 // the report holds a summary and the findings (the first 20 in full). A soak of the loading
 // scene, which is only ever passed on the way to another, plays it on the way to `firstScene`.
 
@@ -29,13 +30,15 @@ namespace monkey {
 struct Options {
   std::string scene;       // the scene to start in
   std::string firstScene;  // the game's first scene (the loading scene starts on its way there)
-  double seconds = 60;  // of game time
+  double seconds = 60;     // of game time
   uint64_t seed = 1;
 };
 
 struct Report {
   int64_t findings = 0;
-  std::string text;  // summary lines, each starting "Monkey:"
+  std::string text;   // summary lines, each starting "Monkey:"
+  double played = 0;  // seconds of game time played
+  bool quit = false;  // the game quit before the time was up
 };
 
 Report Run(rw::World& world, const Options& options);

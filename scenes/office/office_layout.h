@@ -23,6 +23,11 @@ inline constexpr int kDeskPog = 40;
 inline constexpr int kLockerPogs[] = {41, 42};
 inline constexpr int kDrawerCard = 4;
 
+// The room: 5 m wide, from the wall behind the player to the far wall, under a 2.8 m ceiling.
+inline constexpr float kRoomHalfWidth = 2.5f;
+inline constexpr float kNearWallZ = -1.5f;
+inline constexpr float kCeiling = 2.8f;
+
 inline constexpr float kDeskTop = 0.75f;
 // The computer's canvas: 0.005 m per canvas unit, the arrow's range about 110 x 66 units.
 inline constexpr float kCanvasUnit = 0.005f;

@@ -23,6 +23,7 @@
 #include "scenes/office/office_computer.h"
 #include "scenes/office/office_doors.h"
 #include "scenes/office/office_layout.h"
+#include "scenes/office/office_room.h"
 #include "scenes/prefabs/player_rig.h"
 #include "scenes/prefabs/smart_phone.h"
 
@@ -34,10 +35,6 @@ namespace scenes {
 namespace {
 
 using namespace office;
-
-constexpr float kRoomHalfWidth = 2.5f;
-constexpr float kNearWallZ = -1.5f;
-constexpr float kCeiling = 2.8f;
 
 void AddLight(rw::World& w, const char* name, Vector3 position, Vector3 euler, rw::LightType type,
               float intensity, Color color = Color::white()) {
@@ -69,6 +66,10 @@ rw::SceneObject* Wall(rw::World& w, const char* name, Vector3 centre, Vector3 si
   wall->setTag("HeadFade");
   return wall;
 }
+
+}  // namespace
+
+namespace office {
 
 void BuildRoom(rw::World& w) {
   const float width = kRoomHalfWidth * 2;
@@ -232,6 +233,10 @@ void BuildWalls(rw::World& w) {
         rw::Quaternion::identity(), 0.06f, Color(0.6f, 0.1f, 0.1f));
 }
 
+}  // namespace office
+
+namespace {
+
 // A framed picture on a wall: a board of colour with what it shows written on it.
 rw::SceneObject* Picture(rw::World& w, const char* name, const char* shows, Vector3 at, float yaw,
                          rw::Vector2 size, Color color, bool shown = true) {
@@ -250,8 +255,10 @@ rw::SceneObject* Picture(rw::World& w, const char* name, const char* shows, Vect
   return o;
 }
 
-// The decorations: what hangs on the walls while the story is under way, and what replaces it
-// once the story is finished (PaintingManager), and the poster of the player's controllers.
+}  // namespace
+
+namespace office {
+
 void BuildDecorations(rw::World& w) {
   constexpr float right = kRoomHalfWidth - 0.02f, left = -kRoomHalfWidth + 0.02f;
   constexpr float nearZ = kNearWallZ + 0.02f;
@@ -285,6 +292,10 @@ void BuildDecorations(rw::World& w) {
   swap->posterRenderer = controllers->transform().Find("Face")->sceneObject().GetComponent<rw::Renderer>();
   swap->oculusPoster = Paint(Color(0.15f, 0.35f, 0.55f), "HeadsetControllers");
 }
+
+}  // namespace office
+
+namespace {
 
 void BuildOffice(rw::World& w) {
   w.CreateObject("HintSystem")->AddComponent<HintSystem>();

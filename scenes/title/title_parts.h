@@ -45,5 +45,8 @@ void BuildTelevision(rw::World& w, VCRManager& vcr);
 // The recorder: case, door, slot, buttons, speakers, scene loader. Returns its manager.
 VCRManager* BuildVcr(rw::World& w);
 void BuildTapeShelf(rw::World& w);
+// The room's pictures and the PaintingManager that changes them once the story is finished
+// (after BuildRoom, whose "LogoPainting" it takes over).
+void BuildDecorations(rw::World& w);
 
 }  // namespace scenes::title

@@ -25,6 +25,7 @@ void BuildTitle(rw::World& w) {
   VCRManager* vcr = title::BuildVcr(w);
   title::BuildTelevision(w, *vcr);
   title::BuildTapeShelf(w);
+  title::BuildDecorations(w);
 }
 
 }  // namespace

@@ -15,5 +15,8 @@ void RegisterTitleScene(rw::World& world);
 // The scripted playthrough's part: opens the door, takes tape 1 from the shelf, pushes it into
 // the slot, closes the door, reads the tape's completion and presses Play.
 bool PlayTitle(autoplay::Run& run);
+// The visit after the closing comic: the room's pictures are those of a finished story, and the
+// tape the story was played on shows "100/100 Complete".
+bool PlayTitleAfterTheStory(autoplay::Run& run);
 
 }  // namespace scenes

@@ -19,6 +19,7 @@ class AirHockey : public ArcadeWorld {
   // Slides the puck into a goal from close in front of it, Orvex's paddle out of the way.
   void Shoot(bool intoOrvexGoal) {
     opponent().setEnabled(false);
+    Steps(1);  // its last move done
     // Orvex's paddle stands aside, in the corner by its goal.
     table().orvexPaddle->GetComponent<rw::Rigidbody>()->setPosition(
         {0.45f, table().orvexPaddle->transform().position().y, 0.5f});

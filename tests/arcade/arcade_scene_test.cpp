@@ -51,6 +51,29 @@ TEST_F(ArcadeScene, ARailStopsThePuckAtAnySpeed) {
 
 
 
+TEST_F(ArcadeScene, APuckShotIntoAGoalStaysInItsPocketAtAnySpeed) {
+  Load(scene_names::kArcadeOnlyMode);
+  opponent().setEnabled(false);
+  Steps(1);  // its last move done, Orvex's paddle stands aside
+  table().orvexPaddle->GetComponent<rw::Rigidbody>()->setPosition(
+      {0.45f, table().orvexPaddle->transform().position().y, 0.5f});
+  Steps(1);
+  const float tableEnd = 1.5f - 1.1f - 0.1f - 0.2f;  // the back of Orvex's pocket
+  for (float speed : {4.0f, 15.0f, 30.0f}) {
+    puckBody().setPosition({0.05f, puck().transform().position().y, 1.0f});
+    puckBody().setVelocity({0, 0, -speed});
+    // Until the goal sends it home (flying home, its collider is off and it may drift on), the
+    // puck is held by the pocket.
+    const LockToPoint& home = *puck().GetComponent<LockToPoint>();
+    for (int i = 0; i < 36 && home.notActive; ++i) {
+      Steps(1);
+      ASSERT_GT(puck().transform().position().z, tableEnd) << "at " << speed << " m/s";
+    }
+    Seconds(3);  // sent home before the next shot
+  }
+  EXPECT_EQ(table().gameScoreP2, 3);
+}
+
 TEST_F(ArcadeScene, ThePaddleSwungThroughThePuckDrivesItAway) {
   Load(scene_names::kArcadeOnlyMode);
   Seconds(0.5);

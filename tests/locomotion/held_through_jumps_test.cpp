@@ -51,9 +51,11 @@ struct JumpRow {
 };
 
 TEST_P(Jumps, CarryTheHeldBallWithTheHandAndThrowNothing) {
-    const JumpRow rows[] = {
+  const JumpRow rows[] = {
       {"teleport ahead",
-       [](Vector3 now) { return now + Vector3{0, 0, 1}; },
+       [](Vector3 now) {
+         return now + Vector3{0, 0, 1};
+       },
        [this] {
          player->MoveHand(Hand::Left, {-0.2f, 1.2f, 0.2f}, Quaternion::Euler(30, 0, 0));
          player->PushStick(Hand::Left, {0, 1});
@@ -79,7 +81,8 @@ TEST_P(Jumps, CarryTheHeldBallWithTheHandAndThrowNothing) {
          const rw::Transform& head = rig.centerEye->transform();
          const Vector3 local = space.InverseTransformPoint(now);
          const Vector3 headLocal = space.InverseTransformPoint(head.position());
-         const float yaw = (Quaternion::Inverse(space.rotation()) * head.rotation()).eulerAngles().y;
+         const float yaw =
+             (Quaternion::Inverse(space.rotation()) * head.rotation()).eulerAngles().y;
          Vector3 off = local - headLocal;
          off.y = local.y;
          return space.TransformPoint(Quaternion::Euler(0, -yaw, 0) * off);

@@ -80,8 +80,10 @@ TEST_F(MediaAchievementsTest, AStoreWithForeignLinesKeepsOnlyTheValidNames) {
 
 int StoreLogLines() {
   int n = 0;
-  for (const std::string& line : rw::log::Lines())
-    n += line.find("chievement") != std::string::npos && line.find("unlocked:") == std::string::npos;
+  for (const std::string& line : rw::log::Lines()) {
+    const bool store = line.find("chievement") != std::string::npos;
+    n += store && line.find("unlocked:") == std::string::npos;
+  }
   return n;
 }
 

@@ -2,6 +2,7 @@
 // logo, the title screen, tape 1 into the VCR, Play, and on to the tape's scene.
 
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "scenes/autoplay/autoplay.h"
 #include "tests/scenes/title_fixture.h"
 
@@ -66,6 +67,24 @@ TEST_F(Playthrough, TheClosingComicEndsTheStoryBackAtTheTitle) {
   EXPECT_TRUE(rw::log::Contains(
       "Autoplay: StartScreenFull: back at the title screen after the closing comic (the end)"));
   EXPECT_EQ(world().activeSceneName(), "StartScreenFull");
+}
+
+TEST_F(Playthrough, ATapeSavedInTheFinalOfficePlaysTheFinaleAndComesBackComplete) {
+  rw::paths::SetStreamingAssetsFolder(REWIND_STREAMING_ASSETS_DIR);
+  WriteTape("/tape1.dat", SavedIn("OfficeEnd", 19));
+  EXPECT_EQ(PlayFromTheStart(), 0);
+  for (const char* step :
+       {"Autoplay: now in \"OfficeEnd\"",
+        "Autoplay: OfficeEnd: the call is over: the story is saved as complete",
+        "Autoplay: OfficeEnd: the spotlights shine yellow, green, blue, red",
+        "Autoplay: OfficeEnd: 8 pairs of robot eyes have opened in the dark",
+        "Autoplay: now in \"ComicEnd\"",
+        "Autoplay: StartScreenFull: the pictures have changed: a gold-star rating above the "
+        "television, the arcade closed for good",
+        "Autoplay: StartScreenFull: tape 1: the television shows \"100/100 Complete\"",
+        "Autoplay: passed"})
+    EXPECT_TRUE(rw::log::Contains(step)) << step;
+  EXPECT_TRUE(ReadTape("/tape1.dat").gameComplete);
 }
 
 }  // namespace

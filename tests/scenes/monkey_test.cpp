@@ -19,8 +19,9 @@ class Monkey : public testing_support::TestWorld {
  protected:
   monkey::Report Soak(const char* scene, double seconds, uint64_t seed) {
     scenes::RegisterScenes(world());
-    return monkey::Run(world(), {.scene = scene, .firstScene = scenes::FirstScene(),
-                                 .seconds = seconds, .seed = seed});
+    return monkey::Run(
+        world(),
+        {.scene = scene, .firstScene = scenes::FirstScene(), .seconds = seconds, .seed = seed});
   }
 };
 

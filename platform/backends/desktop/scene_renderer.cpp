@@ -46,21 +46,33 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &l.vao);
   }
   if (particleTexture_) glDeleteTextures(1, &particleTexture_);
-  if (lit_) glDeleteProgram(lit_);
+  for (GLuint p : litVariants_)
+    if (p) glDeleteProgram(p);
   if (unlitProgram_) glDeleteProgram(unlitProgram_);
 }
 
 bool SceneRenderer::Init(const std::string& fontPath, std::string& error) {
-  lit_ = BuildProgram("lit", shaders::kLitVertex, shaders::kLitFragment);
+  const std::string fragment = shaders::kLitFragment;
+  const size_t afterVersion = fragment.find('\n') + 1;
+  for (int n = 0; n <= shaders::kMaxLights; ++n) {
+    const std::string source = fragment.substr(0, afterVersion) + "#define LIGHT_COUNT " +
+                               std::to_string(n) + "\n" + fragment.substr(afterVersion);
+    const GLuint program = BuildProgram("lit", shaders::kLitVertex, source);
+    if (!program) break;
+    litVariants_[n] = program;
+    const auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
+    litVariantU_[n] = {at("uModel"),    at("uViewProj"), at("uNormalMatrix"), at("uColor"),
+                       at("uTex"),      at("uHasTex"),   at("uUnlit"),        at("uEye"),
+                       at("uAmbient"),  at("uLightCount"), at("uLightPos"),   at("uLightDir"),
+                       at("uLightColor")};
+  }
+  lit_ = litVariants_[shaders::kMaxLights];
+  litU_ = litVariantU_[shaders::kMaxLights];
   unlitProgram_ = BuildProgram("unlit", shaders::kUnlitVertex, shaders::kUnlitFragment);
   if (!lit_ || !unlitProgram_) {
     error = "the renderer's shaders do not build on this OpenGL driver (see the log)";
     return false;
   }
-  const auto at = [&](const char* name) { return glGetUniformLocation(lit_, name); };
-  litU_ = {at("uModel"),    at("uViewProj"), at("uNormalMatrix"), at("uColor"),   at("uTex"),
-           at("uHasTex"),   at("uUnlit"),    at("uEye"),          at("uAmbient"), at("uLightCount"),
-           at("uLightPos"), at("uLightDir"), at("uLightColor")};
   unlitU_ = {glGetUniformLocation(unlitProgram_, "uMvp"),
              glGetUniformLocation(unlitProgram_, "uTex"),
              glGetUniformLocation(unlitProgram_, "uTexMode"),
@@ -105,33 +117,75 @@ bool SceneRenderer::IsUnlit(const std::shared_ptr<Material>& material) {
 }
 
 void SceneRenderer::SetupLights(MediaSystem& media) {
-  lightCount_ = 0;
+  sceneLightCount_ = 0;
   media.lights().ForEach([&](Light& light) {
-    if (!light.lit() || lightCount_ >= shaders::kMaxLights) return;
+    if (!light.lit() || sceneLightCount_ >= kMaxSceneLights) return;
     const Transform& t = light.transform();
     const Vector3 p = t.position(), d = t.forward();
-    const int i = lightCount_++ * 4;
+    const int i = sceneLightCount_++ * 4;
     const float type = light.type == LightType::Directional
                            ? 0.0f
                            : (light.type == LightType::Point ? 1.0f : 2.0f);
-    lightPos_[i] = p.x, lightPos_[i + 1] = p.y, lightPos_[i + 2] = p.z, lightPos_[i + 3] = type;
-    lightDir_[i] = d.x, lightDir_[i + 1] = d.y, lightDir_[i + 2] = d.z;
-    lightDir_[i + 3] = std::cos(math::Clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad);
-    lightColor_[i] = light.color.r * light.intensity;
-    lightColor_[i + 1] = light.color.g * light.intensity;
-    lightColor_[i + 2] = light.color.b * light.intensity;
-    lightColor_[i + 3] = std::max(light.range, 0.01f);
+    scenePos_[i] = p.x, scenePos_[i + 1] = p.y, scenePos_[i + 2] = p.z, scenePos_[i + 3] = type;
+    sceneDir_[i] = d.x, sceneDir_[i + 1] = d.y, sceneDir_[i + 2] = d.z;
+    sceneDir_[i + 3] = std::cos(math::Clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad);
+    sceneColor_[i] = light.color.r * light.intensity;
+    sceneColor_[i + 1] = light.color.g * light.intensity;
+    sceneColor_[i + 2] = light.color.b * light.intensity;
+    sceneColor_[i + 3] = std::max(light.range, 0.01f);
   });
-  if (lightCount_ == 0) {
+  if (sceneLightCount_ == 0) {
     // A scene without lights still reads: a soft key light from above, behind the viewer's
     // right shoulder.
     const Vector3 d = Vector3(0.3f, -1.0f, 0.45f).normalized();
-    lightCount_ = 1;
-    lightPos_[3] = 0;
-    lightDir_[0] = d.x, lightDir_[1] = d.y, lightDir_[2] = d.z;
-    lightColor_[0] = lightColor_[1] = lightColor_[2] = 0.72f;
-    lightColor_[3] = 1;
+    sceneLightCount_ = 1;
+    scenePos_[3] = 0;
+    sceneDir_[0] = d.x, sceneDir_[1] = d.y, sceneDir_[2] = d.z;
+    sceneColor_[0] = sceneColor_[1] = sceneColor_[2] = 0.72f;
+    sceneColor_[3] = 1;
   }
+}
+
+void SceneRenderer::UploadLights(const int* indices, int count) {
+  if (count == lightCount_ && std::equal(indices, indices + count, uploaded_)) return;
+  for (int k = 0; k < count; ++k) {
+    const int from = indices[k] * 4, to = k * 4;
+    std::copy(scenePos_ + from, scenePos_ + from + 4, lightPos_ + to);
+    std::copy(sceneDir_ + from, sceneDir_ + from + 4, lightDir_ + to);
+    std::copy(sceneColor_ + from, sceneColor_ + from + 4, lightColor_ + to);
+    uploaded_[k] = indices[k];
+  }
+  lightCount_ = count;
+  lit_ = litVariants_[count];
+  litU_ = litVariantU_[count];
+  glUseProgram(lit_);
+  glUniform1i(litU_.lightCount, lightCount_);
+  if (count == 0) return;
+  glUniform4fv(litU_.lightPos, lightCount_, lightPos_);
+  glUniform4fv(litU_.lightDir, lightCount_, lightDir_);
+  glUniform4fv(litU_.lightColor, lightCount_, lightColor_);
+}
+
+void SceneRenderer::UseLightsNear(Vector3 centre, float radius) {
+  int chosen[shaders::kMaxLights];
+  int count = 0;
+  for (int i = 0; i < sceneLightCount_ && count < shaders::kMaxLights; ++i) {
+    const float* p = scenePos_ + i * 4;
+    const bool directional = p[3] < 0.5f;
+    if (!directional) {
+      const float reach = sceneColor_[i * 4 + 3] + radius;
+      if ((Vector3(p[0], p[1], p[2]) - centre).sqrMagnitude() > reach * reach) continue;
+    }
+    chosen[count++] = i;
+  }
+  UploadLights(chosen, count);
+}
+
+void SceneRenderer::UseAllLights() {
+  int chosen[shaders::kMaxLights];
+  const int count = std::min(sceneLightCount_, shaders::kMaxLights);
+  for (int i = 0; i < count; ++i) chosen[i] = i;
+  UploadLights(chosen, count);
 }
 
 void SceneRenderer::DrawLit(const GpuMesh& mesh, const Mat4& model, const Mat3& normals,
@@ -159,12 +213,13 @@ void SceneRenderer::UseUnlit(const Mat4& mvp, GLuint texture, int mode, const Co
   glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-bool SceneRenderer::InView(const GpuMesh& mesh, const Transform& t) const {
+bool SceneRenderer::InView(const GpuMesh& mesh, const Transform& t, Vector3& centre,
+                           float& radius) const {
   const Vector3 scale = t.lossyScale();
   const float grow = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   const Vector3 localCentre = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
-  const float radius = (mesh.boundsMax - mesh.boundsMin).magnitude() * 0.5f * grow;
-  const Vector3 centre = t.TransformPoint(localCentre);
+  radius = (mesh.boundsMax - mesh.boundsMin).magnitude() * 0.5f * grow;
+  centre = t.TransformPoint(localCentre);
   for (const Plane& p : frustum_)
     if (Vector3::Dot(p.normal, centre) + p.offset < -radius) return false;
   return true;
@@ -185,15 +240,16 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
   glDisable(GL_BLEND);
 
   SetupLights(media);
-  glUseProgram(lit_);
-  glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, camera.viewProjection.m);
-  glUniform3f(litU_.eye, camera.eye.x, camera.eye.y, camera.eye.z);
-  glUniform3f(litU_.ambient, kAmbient, kAmbient, kAmbient);
-  glUniform1i(litU_.tex, 0);
-  glUniform1i(litU_.lightCount, lightCount_);
-  glUniform4fv(litU_.lightPos, lightCount_, lightPos_);
-  glUniform4fv(litU_.lightDir, lightCount_, lightDir_);
-  glUniform4fv(litU_.lightColor, lightCount_, lightColor_);
+  for (int n = 0; n <= shaders::kMaxLights; ++n) {
+    const LitUniforms& u = litVariantU_[n];
+    glUseProgram(litVariants_[n]);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, camera.viewProjection.m);
+    glUniform3f(u.eye, camera.eye.x, camera.eye.y, camera.eye.z);
+    glUniform3f(u.ambient, kAmbient, kAmbient, kAmbient);
+    glUniform1i(u.tex, 0);
+  }
+  lightCount_ = -1;  // the program's lights are this frame's from now on
+  UseAllLights();
 
   // The view's six planes from the combined matrix: each is the last row plus or minus another.
   const Mat4& vp = camera.viewProjection;
@@ -231,17 +287,21 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
       transparent_.push_back({ItemKind::Mesh, 0, distanceTo(r.transform()), &r, mesh, texture});
       return;
     }
-    if (!InView(*mesh, r.transform())) return;
-    opaque_.push_back({distanceTo(r.transform()), &r, mesh, texture});
+    Vector3 centre;
+    float radius = 0;
+    if (!InView(*mesh, r.transform(), centre, radius)) return;
+    opaque_.push_back({distanceTo(r.transform()), &r, mesh, texture, centre, radius});
   });
   std::sort(opaque_.begin(), opaque_.end(),
             [](const Opaque& a, const Opaque& b) { return a.distance < b.distance; });
   for (const Opaque& o : opaque_) {
+    UseLightsNear(o.centre, o.radius);
     const Transform& t = o.renderer->transform();
     const Material* m = o.renderer->material.get();
     DrawLit(*o.mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()),
             m ? m->color : Color::white(), o.texture, IsUnlit(o.renderer->material));
   }
+  UseAllLights();
   for (int i = 0; i < gloveCount; ++i)
     if (gloves[i].visible && !gloves[i].translucent) DrawGlove(gloves[i]);
 

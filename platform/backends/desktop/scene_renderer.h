@@ -14,6 +14,7 @@
 #include "font_atlas.h"
 #include "gl_math.h"
 #include "mesh_library.h"
+#include "shaders.h"
 #include "texture_cache.h"
 #include "vertex_stream.h"
 
@@ -145,6 +146,11 @@ class SceneRenderer {
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<VertexStream> stream_;
   FontAtlas font_;
+  // The lit program in one variant per light count (the count a constant, so the lights' loop
+  // is unrolled: the software renderer shades a pixel several times faster that way); lit_ and
+  // litU_ are the variant in use.
+  GLuint litVariants_[shaders::kMaxLights + 1] = {};
+  LitUniforms litVariantU_[shaders::kMaxLights + 1] = {};
   GLuint lit_ = 0, unlitProgram_ = 0;
   LitUniforms litU_{};
   UnlitUniforms unlitU_{};
@@ -157,9 +163,18 @@ class SceneRenderer {
     const Renderer* renderer;
     const GpuMesh* mesh;
     GLuint texture;
+    Vector3 centre;  // the mesh's bounding sphere in the world
+    float radius;
   };
-  // Whether a mesh's bounds, placed by its transform, can be inside the camera's view.
-  bool InView(const GpuMesh& mesh, const Transform& t) const;
+  // Whether a mesh's bounds, placed by its transform, can be inside the camera's view; gives
+  // the bounding sphere.
+  bool InView(const GpuMesh& mesh, const Transform& t, Vector3& centre, float& radius) const;
+  // The lights a mesh is given: every directional light and the point and spot lights whose
+  // range reaches its bounding sphere, at most kMaxLights; uploaded only when the set changes.
+  // Each light costs every pixel the mesh covers, so a light that cannot reach it is left out.
+  void UseLightsNear(Vector3 centre, float radius);
+  void UseAllLights();
+  void UploadLights(const int* indices, int count);
 
   const CameraView* camera_ = nullptr;
   std::vector<Opaque> opaque_;
@@ -175,7 +190,14 @@ class SceneRenderer {
   std::vector<float> labelVertices_;
   uint32_t sweep_ = 0;
 
+  // Every light of the scene (up to kMaxSceneLights), and the set last uploaded to the program.
+  static constexpr int kMaxSceneLights = 64;
+  int sceneLightCount_ = 0;
+  float scenePos_[4 * kMaxSceneLights] = {};
+  float sceneDir_[4 * kMaxSceneLights] = {};
+  float sceneColor_[4 * kMaxSceneLights] = {};
   int lightCount_ = 0;
+  int uploaded_[8] = {};
   float lightPos_[4 * 8] = {};
   float lightDir_[4 * 8] = {};
   float lightColor_[4 * 8] = {};

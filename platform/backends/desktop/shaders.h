@@ -37,7 +37,10 @@ uniform int uHasTex;
 uniform int uUnlit;
 uniform vec3 uEye;
 uniform vec3 uAmbient;
-uniform int uLightCount;
+uniform int uLightCount;  // unused where LIGHT_COUNT is fixed
+#ifndef LIGHT_COUNT
+#define LIGHT_COUNT uLightCount
+#endif
 uniform vec4 uLightPos[8];    // xyz position, w type: 0 directional, 1 point, 2 spot
 uniform vec4 uLightDir[8];    // xyz direction the light shines, w cosine of the half cone
 uniform vec4 uLightColor[8];  // rgb colour times intensity, w range
@@ -51,7 +54,7 @@ void main() {
   if (dot(n, v) < 0.0) n = -n;
   vec3 diffuse = uAmbient;
   vec3 highlight = vec3(0.0);
-  for (int i = 0; i < uLightCount; ++i) {
+  for (int i = 0; i < LIGHT_COUNT; ++i) {
     int type = int(uLightPos[i].w + 0.5);
     vec3 l;
     float att = 1.0;

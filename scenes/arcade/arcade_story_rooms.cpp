@@ -1,0 +1,294 @@
+// The staff rooms: a 3.5 m square room against the back wall of the hall, its door in the front
+// wall facing the hall. Local coordinates of "StaffRooms" (the bay's floor centre, facing +z):
+// the room spans x and z from -1.75 to 1.75; the break-room door is in the front wall (z 1.75)
+// at x 0, its keypad to the right of it outside; the closet fills the back-left corner with its
+// door facing the room and its keypad on its side wall; the safe stands on a pedestal against the
+// right half of the back wall. A text label reads from the -z side of its object, as the keypad
+// faces -z of its object.
+
+#include "scenes/arcade/arcade_story_rooms.h"
+
+#include <string>
+
+#include "arcade/story/key_pad_keypress.h"
+#include "arcade/story/keypad_manager.h"
+#include "arcade/story/open_door_litte.h"
+#include "arcade/story/pog_snap.h"
+#include "hands/door_head_fade.h"
+#include "hands/oculus_circular_drive.h"
+#include "platform/interaction/grabbable.h"
+#include "platform/interaction/teleport_surfaces.h"
+#include "platform/media/placeholders.h"
+#include "platform/media/sound.h"
+#include "platform/media/text.h"
+#include "platform/media/visuals.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "scenes/arcade/arcade_layout.h"
+#include "scenes/arcade/arcade_scene.h"
+#include "scenes/arcade/arcade_story_codes.h"
+#include "scenes/common/blocks.h"
+#include "scenes/prefabs/keypad.h"
+
+using rw::Color;
+using rw::Quaternion;
+using rw::Vector3;
+namespace layout = scenes::arcade_layout;
+namespace codes = scenes::arcade_codes;
+
+namespace scenes {
+
+namespace {
+
+constexpr float kHalf = 1.75f;
+constexpr float kWallHeight = 2.5f;
+constexpr float kWall = 0.1f;  // thickness
+const Quaternion kFacingHall = Quaternion::Euler(0, 180, 0);  // reads from +z
+
+const layout::Bay& RoomBay() {
+  for (const layout::Bay& bay : layout::kBays)
+    if (std::string(bay.name) == "BayKeypadRoom") return bay;
+  return layout::kBays[0];
+}
+
+rw::SoundSource* Sound(rw::SceneObject& on, std::shared_ptr<rw::AudioClip> clip) {
+  rw::SceneObject* o = on.world().CreateObject(clip->name(), &on.transform());
+  auto* s = o->AddComponent<rw::SoundSource>();
+  s->setPlayOnAwake(false);
+  s->setSpatialBlend(1);
+  s->setClip(std::move(clip));
+  return s;
+}
+
+rw::TextLabel* Sign(rw::World& w, const char* name, rw::Transform* parent, Vector3 local,
+                    Quaternion rotation, const char* text, float size,
+                    Color color = Color(0.1f, 0.1f, 0.12f)) {
+  rw::SceneObject* o = w.CreateObject(name, parent);
+  o->transform().setLocalPosition(local);
+  o->transform().setLocalRotation(rotation);
+  auto* label = o->AddComponent<rw::TextLabel>(text);
+  label->fontSize = size;
+  label->width = 0;
+  label->color = color;
+  return label;
+}
+
+// A door swung by its handle about Y at its hinge, locked shut (both limits 0) until a keypad
+// frees it. `panelOffset` is the panel's centre from the hinge, `handle` the grab point's.
+OculusCircularDrive* HingedDoor(rw::World& w, const char* name, rw::Transform* parent, Vector3 hinge,
+                                Vector3 panelOffset, Vector3 panelSize, Vector3 handle, Color color) {
+  rw::SceneObject* door = w.CreateObject(name, parent);
+  door->transform().setLocalPosition(hinge);
+  door->AddComponent<rw::Rigidbody>()->setUseGravity(false);
+  rw::SceneObject* panel = w.CreateObject("Panel", &door->transform());
+  panel->transform().setLocalPosition(panelOffset);
+  panel->transform().setLocalScale(panelSize);
+  panel->AddComponent<rw::Renderer>(rw::MeshKind::Box, Paint(color));
+  rw::SceneObject* knob = w.CreateObject(std::string(name) + "Handle", &door->transform());
+  knob->transform().setLocalPosition(handle);
+  knob->transform().setLocalScale(Vector3::one() * 0.05f);
+  knob->AddComponent<rw::Renderer>(rw::MeshKind::Sphere, Paint(Color(0.8f, 0.72f, 0.3f), "Brass"));
+  auto* grip = knob->AddComponent<rw::SphereCollider>();
+  grip->setRadius(0.5f);
+  auto* drive = door->AddComponent<OculusCircularDrive>();
+  drive->axisOfRotation = OculusCircularDrive::YAxis;
+  drive->limited = true;
+  drive->minAngle = 0;
+  drive->maxAngle = 0;
+  drive->grabPoints = {grip};
+  return drive;
+}
+
+KeypadManager* Keypad(rw::World& w, const char* name, rw::Transform* parent, Vector3 local,
+                      Quaternion rotation, const char* code) {
+  rw::SceneObject* padObject = w.CreateObject(name, parent);
+  padObject->transform().setLocalPosition(local);
+  padObject->transform().setLocalRotation(rotation);
+  auto* pad = padObject->AddComponent<KeypadManager>();
+  pad->keyPadCode = code;
+  pad->unlockIt = Sound(*padObject, rw::placeholder::Chord("KeypadUnlock", 0.4, {660, 880}));
+  pad->lockIt = Sound(*padObject, rw::placeholder::Tone("KeypadLock", 0.15, 220));
+  return pad;
+}
+
+// The doorway's head-fade volume and teleport block, both centred at `at`.
+void DoorwayVolumes(rw::World& w, const std::string& prefix, rw::Transform* parent, Vector3 at,
+                    Vector3 size, KeypadManager& pad) {
+  rw::SceneObject* fade = TriggerBox(w, prefix + "HeadFade", at, {size.x, size.y, 0.3f}, parent);
+  fade->setTag(DoorHeadFade::kHeadFadeTag);
+  fade->AddComponent<DoorHeadFade>();
+  rw::SceneObject* block = TriggerBox(w, prefix + "TeleportBlock", at, {size.x, size.y, 0.8f}, parent);
+  block->AddComponent<rw::TeleportPrevention>();
+  pad.doorCollider = fade;
+  pad.teleportPreventionCube = block;
+}
+
+void LockOnClose(OculusCircularDrive& drive, KeypadManager& pad) {
+  rw::Ref<KeypadManager> lock = &pad;
+  drive.onMaxAngle = [lock] {
+    if (KeypadManager* k = lock.get(); k && k->doorOpen) k->lockDoorOnClose();
+  };
+}
+
+// A sheet of paper lying flat with its text on top, to be picked up and read.
+rw::SceneObject* Paper(rw::World& w, const char* name, Vector3 worldAt, Quaternion rotation,
+                       const char* text) {
+  rw::SceneObject* paper = LooseBox(w, name, worldAt, {0.15f, 0.004f, 0.11f}, 0.01f,
+                                    Paint(Color(0.95f, 0.93f, 0.85f), "Paper"));
+  paper->transform().setRotation(rotation);
+  paper->AddComponent<rw::Grabbable>();
+  rw::SceneObject* writing = w.CreateObject("Writing", &paper->transform());
+  writing->transform().setLocalPosition({0, 0.003f, 0});
+  writing->transform().setLocalRotation(Quaternion::Euler(90, 0, 0));
+  auto* label = writing->AddComponent<rw::TextLabel>(text);
+  label->fontSize = 0.014f;
+  label->width = 0.13f;
+  label->color = Color(0.1f, 0.1f, 0.3f);
+  return paper;
+}
+
+void BuildWalls(rw::World& w, rw::Transform* r) {
+  auto paint = Paint(Color(0.55f, 0.6f, 0.55f), "StaffWall");
+  const float doorHalf = 0.45f, doorTop = 2.1f;
+  const float sideWidth = kHalf - doorHalf;
+  StaticBlock(w, "FrontWallLeft", {-(doorHalf + sideWidth / 2), kWallHeight / 2, kHalf},
+              {sideWidth, kWallHeight, kWall}, paint, r);
+  StaticBlock(w, "FrontWallRight", {doorHalf + sideWidth / 2, kWallHeight / 2, kHalf},
+              {sideWidth, kWallHeight, kWall}, paint, r);
+  StaticBlock(w, "Lintel", {0, (doorTop + kWallHeight) / 2, kHalf},
+              {2 * doorHalf, kWallHeight - doorTop, kWall}, paint, r);
+  StaticBlock(w, "LeftWall", {-kHalf, kWallHeight / 2, 0}, {kWall, kWallHeight, 2 * kHalf}, paint, r);
+  StaticBlock(w, "RightWall", {kHalf, kWallHeight / 2, 0}, {kWall, kWallHeight, 2 * kHalf}, paint, r);
+  StaticBlock(w, "BackWall", {0, kWallHeight / 2, -kHalf}, {2 * kHalf, kWallHeight, kWall}, paint, r);
+  Sign(w, "BreakRoomSign", r, {0, 2.3f, kHalf + 0.06f}, kFacingHall, "STAFF BREAK ROOM", 0.09f,
+       Color(1, 0.9f, 0.4f));
+}
+
+void BuildBreakRoomDoor(rw::World& w, rw::Transform* r) {
+  OculusCircularDrive* drive =
+      HingedDoor(w, "BreakRoomDoor", r, {0.45f, 0, kHalf}, {-0.45f, 1.05f, 0}, {0.88f, 2.08f, 0.04f},
+                 {-0.8f, 1.0f, 0.06f}, Color(0.5f, 0.3f, 0.2f));
+  KeypadManager* pad = Keypad(w, "BreakRoomKeypad", r, {0.8f, 1.4f, kHalf + 0.07f}, kFacingHall,
+                              codes::kBreakRoom);
+  pad->isIntoBreakRoom = true;
+  pad->doorToOpen = &drive->sceneObject();
+  DoorwayVolumes(w, "BreakRoom", r, {0, 1.05f, kHalf}, {0.9f, 2.1f, 0}, *pad);
+  BuildKeypad(w, "Keys", &pad->transform(), Vector3::zero(), Quaternion::identity(), *pad);
+  LockOnClose(*drive, *pad);
+  Sign(w, "BreakRoomKeypadSign", r, {0.8f, 1.6f, kHalf + 0.07f}, kFacingHall, "STAFF CODE", 0.04f,
+       Color(1, 1, 1));
+}
+
+void BuildCloset(rw::World& w, rw::Transform* r) {
+  auto paint = Paint(Color(0.45f, 0.5f, 0.6f), "ClosetWall");
+  // The closet: x -1.7..-0.9, z -1.7..-1.0; its doorway x -1.6..-1.0 faces the room.
+  StaticBlock(w, "ClosetSide", {-0.9f, 1.25f, -1.35f}, {0.06f, 2.5f, 0.7f}, paint, r);
+  StaticBlock(w, "ClosetFrontLeft", {-1.65f, 1.25f, -1.0f}, {0.1f, 2.5f, 0.06f}, paint, r);
+  StaticBlock(w, "ClosetFrontRight", {-0.95f, 1.25f, -1.0f}, {0.1f, 2.5f, 0.06f}, paint, r);
+  StaticBlock(w, "ClosetLintel", {-1.3f, 2.25f, -1.0f}, {0.6f, 0.5f, 0.06f}, paint, r);
+  StaticBlock(w, "ClosetShelf", {-1.3f, 1.1f, -1.55f}, {0.7f, 0.03f, 0.25f}, paint, r);
+  OculusCircularDrive* drive =
+      HingedDoor(w, "Door1Closet", r, {-1.0f, 0, -1.0f}, {-0.3f, 1.0f, 0}, {0.58f, 1.98f, 0.04f},
+                 {-0.52f, 1.0f, 0.05f}, Color(0.35f, 0.4f, 0.5f));
+  auto* opener = drive->sceneObject().AddComponent<OpenDoorLitte>();
+  opener->isUnlocked = true;
+  // On the closet's side wall, facing the room's middle (+x).
+  KeypadManager* pad = Keypad(w, "ClosetKeypad", r, {-0.86f, 1.4f, -1.35f}, Quaternion::Euler(0, -90, 0),
+                              codes::kCloset);
+  pad->isIntoCloset = true;
+  pad->doorToOpen = &drive->sceneObject();
+  DoorwayVolumes(w, "Closet", r, {-1.3f, 1.0f, -1.2f}, {0.6f, 2.0f, 0}, *pad);
+  BuildKeypad(w, "Keys", &pad->transform(), Vector3::zero(), Quaternion::identity(), *pad,
+              {.plate = Color(0.3f, 0.32f, 0.4f)});
+  // The green key also swings the freed door a little open, so the player sees it give.
+  if (rw::SceneObject* green = w.Find(std::string(kStaffRooms) + "/ClosetKeypad/Keys/KeyGreen"))
+    if (auto* key = green->GetComponent<KeyPadKeypress>()) {
+      rw::Ref<KeypadManager> keypad = pad;
+      rw::Ref<OpenDoorLitte> door = opener;
+      key->keyPressed = [keypad, door] {
+        KeypadManager* k = keypad.get();
+        if (!k) return;
+        const bool wasOpen = k->doorOpen;
+        k->greenPressed();
+        if (!wasOpen && k->doorOpen && door) door->OpenDoorALitte();
+      };
+    }
+  LockOnClose(*drive, *pad);
+  Sign(w, "ClosetKeypadSign", r, {-0.86f, 1.6f, -1.35f}, Quaternion::Euler(0, -90, 0), "CLOSET", 0.04f,
+       Color(1, 1, 1));
+  // The safe's code on a sticky note on the shelf.
+  const std::string safeNote = std::string("SAFE: ") + codes::kSafe + "\n(don't tell Orvex)";
+  Paper(w, "SafeCodeNote", r->TransformPoint({-1.3f, 1.125f, -1.55f}), r->rotation(), safeNote.c_str());
+}
+
+void BuildSafe(rw::World& w, rw::Transform* r) {
+  auto steel = Paint(Color(0.3f, 0.33f, 0.35f), "SafeSteel");
+  StaticBlock(w, "SafePedestal", {1.0f, 0.4f, -1.2f}, {0.7f, 0.8f, 0.7f}, Paint(Color(0.4f, 0.3f, 0.25f)), r);
+  // The body, x 0.7..1.3, y 0.8..1.2, z -1.5..-1.1; the compartment behind the door x 0.72..1.08.
+  StaticBlock(w, "SafeBack", {1.0f, 1.0f, -1.49f}, {0.6f, 0.4f, 0.02f}, steel, r);
+  StaticBlock(w, "SafeFloor", {1.0f, 0.81f, -1.3f}, {0.6f, 0.02f, 0.4f}, steel, r);
+  StaticBlock(w, "SafeTop", {1.0f, 1.19f, -1.3f}, {0.6f, 0.02f, 0.4f}, steel, r);
+  StaticBlock(w, "SafeLeft", {0.71f, 1.0f, -1.3f}, {0.02f, 0.4f, 0.4f}, steel, r);
+  StaticBlock(w, "SafeKeypadBlock", {1.2f, 1.0f, -1.3f}, {0.2f, 0.4f, 0.4f}, steel, r);
+  OculusCircularDrive* drive =
+      HingedDoor(w, "SafeDoor", r, {0.72f, 0.82f, -1.1f}, {0.18f, 0.18f, 0.015f}, {0.36f, 0.36f, 0.03f},
+                 {0.32f, 0.18f, 0.05f}, Color(0.25f, 0.28f, 0.3f));
+  drive->sceneObject().AddComponent<OpenDoorLitte>();
+  KeypadManager* pad = Keypad(w, "SafeKeypad", r, {1.2f, 1.0f, -1.095f}, kFacingHall, codes::kSafe);
+  pad->isASafe = true;
+  pad->doorToOpen = &drive->sceneObject();
+  rw::SceneObject* fade = TriggerBox(w, "SafeHeadFade", {0.9f, 1.0f, -1.3f}, {0.34f, 0.36f, 0.36f}, r);
+  fade->setTag(DoorHeadFade::kHeadFadeTag);
+  pad->headFadeCube = fade;
+  // Inside: the note with the terminal's code, and a stack of pogs; neither can be taken until
+  // the safe is open.
+  const std::string noteText = std::string("UNLOCK TERMINAL\nstart-up code: ") + codes::kTerminalUnlock +
+                               "\n(keys 0-9, A-F on its panel)";
+  rw::SceneObject* note = Paper(w, "SafeNote", r->TransformPoint({0.84f, 0.825f, -1.3f}), r->rotation(),
+                                noteText.c_str());
+  rw::SceneObject* pogs = LooseBox(w, "SafePogs", r->TransformPoint({0.99f, 0.83f, -1.3f}),
+                                   {0.05f, 0.02f, 0.05f}, 0.03f, Paint(Color(0.9f, 0.6f, 0.1f), "PogStack"));
+  pogs->setTag(PogSnap::kPogTag);
+  pogs->AddComponent<rw::Grabbable>();
+  for (rw::SceneObject* o : {note, pogs}) {
+    o->GetComponent<rw::Grabbable>()->ignoreGrab = true;
+    pad->objectsInside.push_back(o);
+    pad->objectsInsideRigidBody.push_back(o);
+  }
+  // Where they lie once the safe was opened in an earlier run: on the ledge in front of it.
+  rw::SceneObject* noteSet = w.CreateObject("NoteSetPlace", r);
+  noteSet->transform().setLocalPosition({0.85f, 0.805f, -0.95f});
+  rw::SceneObject* pogsSet = w.CreateObject("PogsSetPlace", r);
+  pogsSet->transform().setLocalPosition({1.1f, 0.815f, -0.95f});
+  pad->noteSetTransform = &noteSet->transform();
+  pad->pogsSetTransform = &pogsSet->transform();
+  BuildKeypad(w, "Keys", &pad->transform(), Vector3::zero(), Quaternion::identity(), *pad,
+              {.plate = Color(0.15f, 0.15f, 0.17f), .safe = true});
+  Sign(w, "SafeSign", r, {1.2f, 1.25f, -1.09f}, kFacingHall, "SAFE", 0.04f, Color(1, 1, 1));
+}
+
+// The break room's furniture: a table and the whiteboard with the closet's code.
+void BuildBreakRoomInside(rw::World& w, rw::Transform* r) {
+  StaticBlock(w, "BreakTable", {0.2f, 0.37f, 0.2f}, {0.8f, 0.74f, 0.6f}, Paint(Color(0.6f, 0.5f, 0.35f)), r);
+  StaticBlock(w, "Whiteboard", {kHalf - 0.06f, 1.5f, 0}, {0.02f, 0.8f, 1.2f}, Paint(Color(0.95f, 0.95f, 0.95f)), r);
+  const std::string board = std::string("STAFF NOTES\n- feed the penguin machine\n- closet code: ") +
+                            codes::kCloset + "\n- never let Orvex near the terminal";
+  Sign(w, "WhiteboardText", r, {kHalf - 0.08f, 1.5f, 0}, Quaternion::Euler(0, 90, 0), board.c_str(), 0.05f);
+}
+
+}  // namespace
+
+void BuildStaffRooms(ArcadeBuild& arcade) {
+  rw::World& w = arcade.world;
+  const layout::Bay& bay = RoomBay();
+  rw::SceneObject* root = w.CreateObject(kStaffRooms);
+  root->transform().SetPositionAndRotation(bay.floor, Quaternion::Euler(0, bay.yaw, 0));
+  rw::Transform* r = &root->transform();
+  BuildWalls(w, r);
+  BuildBreakRoomDoor(w, r);
+  BuildBreakRoomInside(w, r);
+  BuildCloset(w, r);
+  BuildSafe(w, r);
+}
+
+}  // namespace scenes
