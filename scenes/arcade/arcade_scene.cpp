@@ -14,12 +14,11 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildArcadeHall(arcade);
   BuildArcadeCore(arcade);
   BuildRobotHost(arcade);
-  // Before the table: the air hockey playthrough is tuned to the table's bodies coming after it.
-  BuildClawMachine(arcade);
   BuildAirHockey(arcade);
   if (!arcadeOnly) BuildTelevision(arcade);
   BuildArcadeStory(arcade);
   BuildBasketball(arcade);
+  BuildClawMachine(arcade);
   // Cabinets to come, one line each, in their bays (arcade_layout.h): skee-ball,
   // pinball, the falling-items cabinet, the snake console, the trial cabinets,
   // the unlock terminal and the finale cabinet, the money slot and door, the keypad room.
