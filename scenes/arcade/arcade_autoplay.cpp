@@ -285,6 +285,7 @@ bool Script::Play() {
 // over from here; until then the playthrough ends.
 bool ArcadeStoryGoesOn(autoplay::Run& run) {
   // ---- the sports cabinets (arcade_sports_autoplay.h) ----
+  if (!PlaySkeeBall(run)) return false;
   if (!PlayBasketball(run)) return false;
   if (!PlayClawMachine(run)) return false;
   run.Finish("air hockey is beaten; the arcade's story continues with its later cabinets");

@@ -48,7 +48,8 @@ TEST_F(Playthrough, ASavedTapeResumesWhereItWasSavedAndErasingMakesItNew) {
   Restart();
   Open();
   InsertAndClose("Tape1");
-  // The arcade's playthrough added air hockey's win (task 14) and the claw's penguin (task 3).
+  // The arcade's playthrough solved the skee-ball puzzle on the way (task 4, saved) and won the
+  // claw machine's penguin (task 3).
   EXPECT_EQ(Percentage(), "21/100 Complete");
   EXPECT_TRUE(Record());
   EXPECT_TRUE(Play());
