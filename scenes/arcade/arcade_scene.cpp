@@ -15,14 +15,12 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildArcadeHall(arcade);
   BuildArcadeCore(arcade);
   BuildRobotHost(arcade);
-  // The claw machine comes before the table: the air hockey playthrough's rallies are sensitive
-  // to the bodies added around them, and are tuned with the machine built here.
-  BuildClawMachine(arcade);
   BuildAirHockey(arcade);
   if (!arcadeOnly) BuildTelevision(arcade);
   BuildArcadeStory(arcade);
   BuildSkeeBall(arcade);
   BuildBasketball(arcade);
+  BuildClawMachine(arcade);
   // Cabinets to come, one line each, in their bays (arcade_layout.h):
   // pinball, the falling-items cabinet, the snake console, the trial cabinets,
   // the unlock terminal and the finale cabinet, the money slot and door, the keypad room.

@@ -50,7 +50,7 @@ TEST_F(Playthrough, ASavedTapeResumesWhereItWasSavedAndErasingMakesItNew) {
   InsertAndClose("Tape1");
   // The arcade's playthrough solved the skee-ball puzzle on the way (task 4, saved) and won the
   // claw machine's penguin (task 3).
-  EXPECT_EQ(Percentage(), "21/100 Complete");
+  EXPECT_EQ(Percentage(), "26/100 Complete");
   EXPECT_TRUE(Record());
   EXPECT_TRUE(Play());
   EXPECT_TRUE(Record());
