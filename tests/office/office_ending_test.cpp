@@ -224,7 +224,8 @@ TEST_F(OfficeEnding, TooFewLightsOrValuesAreFindingsAndTheBeatStillRuns) {
   for (const Row& r : rows) {
     Build(r.lights, r.values);
     bool found = false;
-    for (const rw::ValidationFinding& f : world().lastValidation())
+    // Checked on demand: optimised builds do not check scene builds by themselves.
+    for (const rw::ValidationFinding& f : world().ValidateLoadedScene())
       found |= f.field == r.field && f.component.find("LightsManager") != std::string::npos;
     EXPECT_TRUE(found) << r.field;
     EXPECT_EQ(lights->ogLightValues.size(), static_cast<size_t>(r.lights)) << "sized to them";
