@@ -12,6 +12,7 @@
 #include "platform/media/sound.h"
 #include "platform/media/video.h"
 #include "platform/physics/rigidbody.h"
+#include "scenes/arcade/arcade_claw_autoplay.h"
 #include "scenes/arcade/arcade_layout.h"
 #include "scenes/arcade/arcade_sports_autoplay.h"
 
@@ -286,6 +287,7 @@ bool ArcadeStoryGoesOn(autoplay::Run& run) {
   // ---- the sports cabinets (arcade_sports_autoplay.h) ----
   if (!PlaySkeeBall(run)) return false;
   if (!PlayBasketball(run)) return false;
+  if (!PlayClawMachine(run)) return false;
   run.Finish("air hockey is beaten; the arcade's story continues with its later cabinets");
   return true;
 }

@@ -20,8 +20,9 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildArcadeStory(arcade);
   BuildSkeeBall(arcade);
   BuildBasketball(arcade);
+  BuildClawMachine(arcade);
   // Cabinets to come, one line each, in their bays (arcade_layout.h):
-  // pinball, the claw machine, the falling-items cabinet, the snake console, the trial cabinets,
+  // pinball, the falling-items cabinet, the snake console, the trial cabinets,
   // the unlock terminal and the finale cabinet, the money slot and door, the keypad room.
 }
 

@@ -48,8 +48,9 @@ TEST_F(Playthrough, ASavedTapeResumesWhereItWasSavedAndErasingMakesItNew) {
   Restart();
   Open();
   InsertAndClose("Tape1");
-  // The arcade's playthrough solved the skee-ball puzzle on the way (task 4, saved).
-  EXPECT_EQ(Percentage(), "21/100 Complete");
+  // The arcade's playthrough solved the skee-ball puzzle on the way (task 4, saved) and won the
+  // claw machine's penguin (task 3).
+  EXPECT_EQ(Percentage(), "26/100 Complete");
   EXPECT_TRUE(Record());
   EXPECT_TRUE(Play());
   EXPECT_TRUE(Record());
