@@ -113,6 +113,8 @@ void BuildBall(rw::SceneObject& root, int number) {
   root.AddComponent<DestroyBall>()->smoke = w.FindPrefab(kBasketballSmokePrefab);
 }
 
+}  // namespace
+
 void RegisterBasketballPrefabs(rw::World& w) {
   if (w.FindPrefab(kBasketballPrefabs[0])) return;
   for (int n = 1; n <= 3; ++n)
@@ -122,6 +124,8 @@ void RegisterBasketballPrefabs(rw::World& w) {
     Sound(&root, CabinetSounds().puff)->setPlayOnAwake(true);
   });
 }
+
+namespace {
 
 rw::TextLabel* Display(rw::World& w, rw::Transform* parent, const char* name, const char* caption,
                        Vector3 at, Color color) {
@@ -144,10 +148,9 @@ rw::TextLabel* Display(rw::World& w, rw::Transform* parent, const char* name, co
 
 void BuildBasketball(ArcadeBuild& arcade) {
   rw::World& w = arcade.world;
-  RegisterBasketballPrefabs(w);
   const layout::Bay& bay = layout::kBays[1];
   // The bay's floor sign gives way to the cabinet.
-  if (rw::SceneObject* spot = w.Find(std::string("CabinetBays/") + bay.name)) spot->SetActive(false);
+  if (rw::SceneObject* spot = w.Find(std::string("CabinetBays/") + bay.name + "/Sign")) spot->SetActive(false);
   rw::SceneObject* root = w.CreateObject(kBasketballCabinet);
   root->transform().SetPositionAndRotation(bay.floor, rw::Quaternion::Euler(0, bay.yaw, 0));
   rw::Transform* c = &root->transform();

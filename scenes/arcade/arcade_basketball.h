@@ -1,6 +1,10 @@
 #pragma once
 // Names the basketball builder gives what tests and the scripted playthrough look for.
 
+namespace rw {
+class World;
+}
+
 namespace scenes {
 
 struct ArcadeBuild;
@@ -13,6 +17,8 @@ inline constexpr const char* kBasketballPrefabs[3] = {"BBall1", "BBall2", "BBall
 inline constexpr const char* kBasketballSmokePrefab = "BBallSmoke";
 inline constexpr float kBasketballRadius = 0.12f;
 
+// The balls' and the smoke's templates; registered with the hall's scenes, before any build.
+void RegisterBasketballPrefabs(rw::World& w);
 void BuildBasketball(ArcadeBuild& arcade);
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 
 #include "core/scene_names.h"
 #include "scenes/arcade/arcade_basketball.h"
+#include "scenes/arcade/arcade_skee_ball.h"
 #include "scenes/arcade/arcade_story.h"
 
 namespace scenes {
@@ -17,9 +18,11 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildAirHockey(arcade);
   if (!arcadeOnly) BuildTelevision(arcade);
   BuildArcadeStory(arcade);
+  BuildSkeeBall(arcade);
   BuildBasketball(arcade);
-  // Cabinets to come, one line each, in their bays (arcade_layout.h): skee-ball,
-  // pinball, the claw machine, the falling-items cabinet, the snake console, the trial cabinets,
+  BuildClawMachine(arcade);
+  // Cabinets to come, one line each, in their bays (arcade_layout.h):
+  // pinball, the falling-items cabinet, the snake console, the trial cabinets,
   // the unlock terminal and the finale cabinet, the money slot and door, the keypad room.
 }
 
@@ -27,6 +30,8 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
 
 void RegisterArcadeScenes(rw::World& world) {
   RegisterPlayerRigPrefabs(world);
+  RegisterSkeeBallPrefabs(world);
+  RegisterBasketballPrefabs(world);
   world.RegisterScene(scene_names::kArcadeMainGame, [](rw::World& w) { BuildArcade(w, false); });
   world.RegisterScene(scene_names::kArcadeOnlyMode, [](rw::World& w) { BuildArcade(w, true); });
 }

@@ -11,4 +11,8 @@ namespace scenes {
 // in, then waits for the round's end.
 bool PlayBasketball(autoplay::Run& run);
 
+// Plays the five skee-ball lanes to the targets on the prize box's plaque (lane 1 rolled ball by
+// ball, hole by hole), watches the box unlock, lifts its lid and takes the pog.
+bool PlaySkeeBall(autoplay::Run& run);
+
 }  // namespace scenes

@@ -11,6 +11,7 @@
 #include "office/lights_manager.h"
 #include "office/music_end_office.h"
 #include "phone/smart_phone_manager.h"
+#include "platform/media/camera.h"
 #include "platform/media/material.h"
 #include "platform/media/placeholders.h"
 #include "platform/media/sound.h"
@@ -122,15 +123,13 @@ void BuildRapScreen(rw::World& w, rw::Transform* office, MusicEndOffice& ending)
        Paint(Color(0.3f, 0.2f, 0.12f)));
   Part(w, "Case", &tv->transform(), rw::MeshKind::Box, {0, 1.13f, 0.02f}, {0.86f, 0.66f, 0.5f},
        dark);
-  // The picture: the dark glass, and over it the video's surface while the song plays.
+  // The picture, on the side facing the player (a quad's front looks along -Z): the dark glass,
+  // and over it the video's surface while the song plays.
   Part(w, "Glass", &tv->transform(), rw::MeshKind::Quad, {0, 1.15f, -0.235f}, {0.7f, 0.52f, 1},
-       Paint(Color(0.05f, 0.07f, 0.08f), "TvGlass"))
-      ->transform()
-      .setLocalRotation(Quaternion::Euler(0, 180, 0));
+       Paint(Color(0.05f, 0.07f, 0.08f), "TvGlass"));
   auto picture = std::make_shared<rw::Material>("Unlit", "RapPicture");
   rw::SceneObject* mesh = Part(w, "VideoMesh", &tv->transform(), rw::MeshKind::Quad,
                                {0, 1.15f, -0.24f}, {0.7f, 0.52f, 1}, picture);
-  mesh->transform().setLocalRotation(Quaternion::Euler(0, 180, 0));
   mesh->SetActive(false);
 
   auto* player = tv->AddComponent<rw::VideoPlayer>();
@@ -159,7 +158,7 @@ void BuildDeskEnd(rw::World& w, rw::Transform* office, LightsManager& lights) {
   lights.laptop = laptop;
 
   rw::SceneObject* fan = w.CreateObject("DeskFan", office);
-  fan->transform().SetPositionAndRotation({0.6f, kDeskTop, 1.0f}, Quaternion::Euler(0, -150, 0));
+  fan->transform().SetPositionAndRotation({-0.3f, kDeskTop, 1.08f}, Quaternion::Euler(0, 160, 0));
   auto cream = Paint(Color(0.85f, 0.83f, 0.74f), "Fan");
   Part(w, "Foot", &fan->transform(), rw::MeshKind::Cylinder, {0, 0.01f, 0}, {0.14f, 0.01f, 0.14f},
        cream);
@@ -208,6 +207,8 @@ void BuildOfficeEnd(rw::World& w) {
   w.CreateObject("LocomotionManager")->AddComponent<LocomotionManager>();
   if (!w.FindFirstOfKind<GamePauser>(true)) w.CreateObject("GamePauser")->AddComponent<GamePauser>();
   const PlayerRig rig = CreatePlayerRig(w, Vector3::zero(), Quaternion::identity());
+  // When the office vanishes the player is left in true darkness, where only the eyes glow.
+  rig.centerEye->AddComponent<rw::Camera>()->backgroundColor = Color::black();
 
   // The office set: every root the room's builders make goes under "TheOffice", so the whole
   // room can vanish at once.

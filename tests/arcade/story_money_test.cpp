@@ -110,8 +110,14 @@ TEST_F(MoneyCorner, NineBillsInTheTipJarEarnTheAchievement) {
     EXPECT_EQ(jar.billCounter, 9 - i);
     EXPECT_EQ(world().system<rw::Achievements>().IsUnlocked(BillCollector::kAchievement), i == 0);
   }
-  // One taken out and back in: the count climbs back to nine.
-  rw::SceneObject& bill = Named("Bill0");
+  // One taken out and back in: the count climbs back to nine. The hand takes the bill on top of
+  // the pile (a bill taken from below would lift the ones lying on it too).
+  rw::SceneObject* top = &Named("Bill0");
+  for (int i = 1; i < 9; ++i) {
+    rw::SceneObject& b = Named("Bill" + std::to_string(i));
+    if (b.transform().position().y > top->transform().position().y) top = &b;
+  }
+  rw::SceneObject& bill = *top;
   ASSERT_TRUE(player->GrabWithRight(bill));
   CarryTo(bill, above + Vector3(0, 0.4f, 0));
   player->Steps(2);

@@ -11,6 +11,7 @@
 #include "core/my_scene_loader.h"
 #include "core/screen_saver.h"
 #include "platform/core/log.h"
+#include "platform/media/achievements.h"
 #include "platform/media/animation.h"
 #include "platform/media/sound.h"
 #include "platform/media/visuals.h"
@@ -361,6 +362,23 @@ TEST_F(TitleTest, TheLogoBouncesInsideTheScreenAndChangesColourAtEachEdge) {
   // The first Eject hides it.
   EXPECT_TRUE(Eject());
   EXPECT_FALSE(Shown(vcr->screenSaver));
+}
+
+TEST_F(TitleTest, TheRoomsPicturesChangeOnceTheStoryIsFinished) {
+  Open();
+  const char* during[] = {"LogoPainting", "Old80sPhoto", "QmvPoster", "PhoneInstructions",
+                          "ControllerInstructions"};
+  const char* after[] = {"RatingPainting", "EightiesPoster", "KivoBeatPoster", "QmvEndPoster"};
+  for (const char* name : during) EXPECT_TRUE(world().Find(name)) << name;
+  for (const char* name : after) EXPECT_FALSE(world().Find(name)) << name;
+
+  // Back at the title with the story finished (the closing comic leads here).
+  HintSystem::hintSystem->gameComplete = true;
+  player.reset();
+  Open();
+  for (const char* name : during) EXPECT_FALSE(world().Find(name)) << name;
+  for (const char* name : after) EXPECT_TRUE(world().Find(name)) << name;
+  EXPECT_TRUE(world().system<rw::Achievements>().IsUnlocked("vantorl"));
 }
 
 }  // namespace
