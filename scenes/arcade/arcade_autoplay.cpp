@@ -14,6 +14,7 @@
 #include "platform/physics/rigidbody.h"
 #include "scenes/arcade/arcade_claw_autoplay.h"
 #include "scenes/arcade/arcade_layout.h"
+#include "scenes/arcade/arcade_story_autoplay.h"
 #include "scenes/arcade/arcade_sports_autoplay.h"
 
 using rw::Quaternion;
@@ -288,8 +289,8 @@ bool ArcadeStoryGoesOn(autoplay::Run& run) {
   if (!PlaySkeeBall(run)) return false;
   if (!PlayBasketball(run)) return false;
   if (!PlayClawMachine(run)) return false;
-  run.Finish("air hockey is beaten; the arcade's story continues with its later cabinets");
-  return true;
+  // ---- the story's rooms, trials, terminal and finale cabinet (arcade_story_autoplay.h) ----
+  return PlayArcadeStory(run);
 }
 
 }  // namespace
