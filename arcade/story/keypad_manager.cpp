@@ -116,10 +116,10 @@ void KeypadManager::greenPressed() {
     if (OpenDoorLitte* opener = doorToOpen ? doorToOpen->GetComponent<OpenDoorLitte>() : nullptr)
       opener->OpenDoorALitte();
     if (rw::SceneObject* cube = headFadeCube.get()) cube->SetActive(false);
-    if (!Flag(5)) {
-      for (const rw::Ref<rw::SceneObject>& o : objectsInside) SetGrabbable(o.get());
-      SetFlags({5});
-    }
+    // What lies inside is released at every opening: the break-room keypad sets flag 5 with
+    // the rest, and a safe opened after it would otherwise keep its note and pogs for good.
+    for (const rw::Ref<rw::SceneObject>& o : objectsInside) SetGrabbable(o.get());
+    if (!Flag(5)) SetFlags({5});
   }
 }
 

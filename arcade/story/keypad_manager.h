@@ -18,8 +18,8 @@
 //                    changes through `changeScene`'s loader (to the loader's own target)
 //   then             `unlockIt` plays and the window empties
 //   isASafe          the door's drive freed and swung a little open, the safe's head-fade volume
-//                    off; the first time (task flag 5 clear) the note and the pogs inside become
-//                    grabbable, and flag 5 is saved
+//                    off, the note and the pogs inside grabbable (also when the break-room code
+//                    set flag 5 before the safe was opened); flag 5 saved if it was clear
 // `lockDoorOnClose` (bound to the door's closing) locks it again.
 //
 // When the keypad is created it restores what the task flags say happened in an earlier run:

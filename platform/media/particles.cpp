@@ -9,6 +9,19 @@
 
 namespace rw {
 
+namespace {
+
+// Particle buffers of systems that have left the world, kept for the next system that plays. A
+// pooled prefab's particle system is constructed afresh on every reuse, so without these each
+// reuse's first Play would allocate its buffer again. Main thread only, like the world.
+constexpr size_t kMostSpareBuffers = 256;
+std::vector<std::vector<Particle>>& SpareBuffers() {
+  static std::vector<std::vector<Particle>> spares;
+  return spares;
+}
+
+}  // namespace
+
 int64_t ParticleSystem::Now() const {
   return world().time().timeTicks;
 }
@@ -24,7 +37,17 @@ void ParticleSystem::Play() {
   cycleTicks_ = 0;
   emitDebt_ = 0;
   anchorTicks_ = Now();
-  if (maxParticles > 0) particles_.reserve(static_cast<size_t>(maxParticles));
+  const size_t needed = maxParticles > 0 ? static_cast<size_t>(maxParticles) : 0;
+  if (particles_.empty() && particles_.capacity() < needed) {
+    auto& spares = SpareBuffers();
+    for (size_t i = spares.size(); i-- > 0;) {
+      if (spares[i].capacity() < needed) continue;
+      particles_.swap(spares[i]);  // ours, smaller or none, goes among the spares
+      if (spares[i].capacity() == 0) spares.erase(spares.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+    particles_.reserve(needed);  // allocates only when no spare was big enough
+  }
   Emit(burstCount);
 }
 
@@ -111,6 +134,11 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::OnDestroy() {
+  if (particles_.capacity() > 0 && SpareBuffers().size() < kMostSpareBuffers) {
+    particles_.clear();
+    SpareBuffers().push_back(std::move(particles_));
+    particles_ = {};
+  }
   if (!registered_) return;
   if (auto* media = world().findSystem<MediaSystem>()) media->particleSystems().Remove(this);
   registered_ = false;

@@ -12,7 +12,9 @@
 #include "platform/media/sound.h"
 #include "platform/media/video.h"
 #include "platform/physics/rigidbody.h"
+#include "scenes/arcade/arcade_claw_autoplay.h"
 #include "scenes/arcade/arcade_layout.h"
+#include "scenes/arcade/arcade_story_autoplay.h"
 #include "scenes/arcade/arcade_sports_autoplay.h"
 
 using rw::Quaternion;
@@ -286,8 +288,9 @@ bool ArcadeStoryGoesOn(autoplay::Run& run) {
   // ---- the sports cabinets (arcade_sports_autoplay.h) ----
   if (!PlaySkeeBall(run)) return false;
   if (!PlayBasketball(run)) return false;
-  run.Finish("air hockey is beaten; the arcade's story continues with its later cabinets");
-  return true;
+  if (!PlayClawMachine(run)) return false;
+  // ---- the story's rooms, trials, terminal and finale cabinet (arcade_story_autoplay.h) ----
+  return PlayArcadeStory(run);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/physics/rigidbody.h"
 #include "scenes/arcade/arcade_layout.h"
 #include "scenes/arcade/arcade_scene.h"
+#include "scenes/arcade/arcade_story_codes.h"
 #include "scenes/common/blocks.h"
 
 using rw::Color;
@@ -205,6 +206,10 @@ void BuildMoneyCorner(ArcadeBuild& arcade) {
   BuildTipJar(w, r);
   BuildPogDisplay(w, r);
   BuildPrizeDoor(w, r);
+  // Over the corner by the entrance: the year the arcade opened, which the staff took for their
+  // door code.
+  const std::string plaque = std::string("ORVEX'S ARCADE - SINCE ") + arcade_codes::kBreakRoom;
+  Label(w, "Plaque", r, {0, 2.1f, -0.05f}, plaque.c_str(), 0.09f);
 }
 
 }  // namespace scenes

@@ -79,10 +79,12 @@ void BuildFurbo(rw::SceneObject& root, const CyberAssets& a) {
   auto* body = root.AddComponent<rw::Rigidbody>();
   body->setIsKinematic(true);
   body->setUseGravity(false);
-  // Clear of the floor, so a walking furbo touches nothing but bullets and the player.
-  auto* box = root.AddComponent<rw::BoxCollider>();
-  box->setCenter({0, 0.2f, 0});
-  box->setSize({0.32f, 0.32f, 0.32f});
+  // Clear of the floor, so a walking furbo touches nothing but bullets and the player. A ball,
+  // like its body: a sphere shape is made again without the hull work a box takes, so a pooled
+  // furbo's new collider costs no allocation.
+  auto* hull = root.AddComponent<rw::SphereCollider>();
+  hull->setCenter({0, 0.2f, 0});
+  hull->setRadius(0.16f);
   auto* c = root.AddComponent<MiniFurboController>();
   c->furboBod = &root;
   c->furboAudioSource = Source(root, a.laughs[0], 0.6f);

@@ -1,7 +1,7 @@
 #pragma once
 // The cyber world's pooled prefabs and the guns in the player's hands.
 //
-//   "MiniFurbo"   root on kCreatureLayer: MiniFurboController, kinematic Rigidbody, a solid box
+//   "MiniFurbo"   root on kCreatureLayer: MiniFurboController, kinematic Rigidbody, a solid ball
 //                 over the feet (bullets hit it; the player's body volume sees it), the laugh
 //                 source; "Body" (the visible ball) and four parts ("EarLeft", "EarRight", "Eye",
 //                 "Belly"), each with a switched-off Rigidbody and SphereCollider for the burst.

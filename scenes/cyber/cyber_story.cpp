@@ -46,7 +46,7 @@ namespace scenes {
 
 namespace {
 
-constexpr double kCueSeconds = 0.05;  // how long a cue object stays on
+constexpr double kCueSeconds = 0.05;  // the gap between two cues of one object
 
 rw::SoundSource* Sound(rw::World& w, const char* name, std::shared_ptr<rw::AudioClip> clip,
                        Vector3 at, float volume = 1, bool loop = false) {
@@ -74,12 +74,18 @@ Timeline MakeTimeline(rw::World& w, const char* name, double seconds) {
   return {p, asset};
 }
 
-// The cue object (off until its timeline switches it on) and its switch-on times.
+// The cue object (off until its timeline switches it on) and its switch-on times. Each cue holds
+// its object on until just before the next, so a step's routine (a fade, the big Furbo's slide)
+// runs to its end on the object that started it.
 rw::SceneObject* Cues(rw::World& w, Timeline& t, const char* name, std::initializer_list<double> at) {
   rw::SceneObject* cue = w.CreateObject(name, &t.player->transform());
   cue->SetActive(false);
   const int track = t.asset->AddActivationTrack(cue);
-  for (double s : at) t.asset->AddActivation(track, s, s + kCueSeconds);
+  const std::vector<double> times(at);
+  for (size_t i = 0; i < times.size(); ++i) {
+    const double until = i + 1 < times.size() ? times[i + 1] - kCueSeconds : times[i] + kCueSeconds;
+    t.asset->AddActivation(track, times[i], until);
+  }
   return cue;
 }
 
@@ -146,7 +152,7 @@ void BuildCyberStory(CyberBuild& cyber) {
   cyber.tommy->tommyPlayable = afterSammy.player;
 
   // ---- arrival ----
-  auto* s = Cues(w, start, "StartCue", {0.5, 1.0, 4.0, 7.5, 8.0, 11.5, 12.0, 15.5, 16.0, 23.0, 26.5,
+  auto* s = Cues(w, start, "StartCue", {0.5, 1.0, 4.0, 7.5, 8.0, 11.5, 12.7, 15.5, 16.0, 23.0, 26.5,
                                         27.0, 34.0, 37.0, 38.0, 39.0})
                 ->AddComponent<StartTimeLineTrigger>();
   s->robot = &cyber.robot->sceneObject();
@@ -160,7 +166,7 @@ void BuildCyberStory(CyberBuild& cyber) {
   s->furboPlayable = furbo.player;
   s->gunPickUp = cyber.gunPickUp;
   // Each line is set on the voice just before the start cue that plays it.
-  auto* lines = Cues(w, start, "StartAudioCue", {3.95, 7.95, 11.95, 22.95, 33.95})
+  auto* lines = Cues(w, start, "StartAudioCue", {3.95, 7.95, 12.65, 22.95, 33.95})
                     ->AddComponent<StartTimelineAudioTrigger>();
   lines->robotVoiceSpot = cyber.robotVoice;
   lines->robolines = {

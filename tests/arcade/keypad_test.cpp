@@ -338,13 +338,14 @@ TEST_F(KeypadTest, TheSafeOpensOnTheDigitThatCompletesItsCode) {
   EXPECT_FALSE(opener->_isRotating);
   EXPECT_NEAR(rw::math::DeltaAngle(0, opener->transform().eulerAngles().y), -10, 0.01f);
 
-  // Opened again in the same run: the things inside are not handed out a second time.
+  // Opened again with flag 5 already set (as the break-room code sets it before the safe was
+  // ever opened): what is inside is released all the same, or the player could never take it.
   pad->lockDoorOnClose();
   pad->objectsInside[0]->GetComponent<rw::Grabbable>()->ignoreGrab = true;
   player->Advance(1.0);
   Type("7316");
   EXPECT_TRUE(pad->doorOpen);
-  EXPECT_FALSE(Grabbable(0));
+  EXPECT_TRUE(Grabbable(0));
 }
 
 TEST_F(KeypadTest, AStartedSceneRestoresWhatTheFlagsSayWasOpened) {

@@ -94,7 +94,7 @@ TEST_F(Arena, AShotFurboBurstsCountsOnceAndLeavesTheList) {
   MiniFurboController& f = Furbo(victim);
   EXPECT_FALSE(f.canHit);
   EXPECT_FALSE(f.moveFurbo);
-  EXPECT_FALSE(victim->GetComponent<rw::BoxCollider>()->enabled());
+  EXPECT_FALSE(victim->GetComponent<rw::SphereCollider>()->enabled());
   for (const auto& part : f.furboParts) EXPECT_TRUE(part->GetComponent<rw::Rigidbody>()->enabled());
   EXPECT_EQ(m->allMiniFurbos.size(), 10u + 2u - 1u);  // batch, two spawned, one gone
   for (const auto& body : m->allMiniFurbos) EXPECT_NE(body.get(), victim.get());

@@ -80,6 +80,22 @@ TEST_F(MediaVisualsTest, ANonLoopingEffectPlaysForItsDurationAndTheLifeOfItsLast
   EXPECT_EQ(p->particleCount(), 0);
 }
 
+TEST_F(MediaVisualsTest, AnEffectThatLeftTheWorldLendsItsBufferToTheNextOneThatPlays) {
+  // Pooled prefabs construct their effects afresh: the buffer, not a new allocation, serves again.
+  ParticleSystem* first = MakeEffect(false);
+  first->Play();
+  Frames(3);
+  ASSERT_GT(first->particleCount(), 0);
+  const rw::Particle* buffer = first->particles().data();
+  world().Destroy(&first->sceneObject());
+  Frames(1);
+  ParticleSystem* second = MakeEffect(false);
+  second->Play();
+  EXPECT_EQ(second->particles().data(), buffer);
+  Frames(3);
+  EXPECT_GT(second->particleCount(), 0);
+}
+
 TEST_F(MediaVisualsTest, StopEndsTheEmissionAndClearRemovesTheParticles) {
   for (bool clear : {false, true}) {
     SCOPED_TRACE(clear);

@@ -112,9 +112,13 @@ class OfficeEnding : public testing_support::TestWorld {
       ending->changeScene = loader;
     });
     world().LoadSceneNow("EndRoom");
+    // Checked now, before the lights' start sizes their values, and on demand: optimised builds
+    // do not check scene builds by themselves.
+    findings = world().ValidateLoadedScene();
     store = HintSystem::hintSystem;  // the first store of the run lives on
     Frames(1);
   }
+  std::vector<rw::ValidationFinding> findings;
 
   // Seconds of game time since the finale began.
   double Now() { return world().time().time; }
@@ -224,7 +228,7 @@ TEST_F(OfficeEnding, TooFewLightsOrValuesAreFindingsAndTheBeatStillRuns) {
   for (const Row& r : rows) {
     Build(r.lights, r.values);
     bool found = false;
-    for (const rw::ValidationFinding& f : world().lastValidation())
+    for (const rw::ValidationFinding& f : findings)
       found |= f.field == r.field && f.component.find("LightsManager") != std::string::npos;
     EXPECT_TRUE(found) << r.field;
     EXPECT_EQ(lights->ogLightValues.size(), static_cast<size_t>(r.lights)) << "sized to them";

@@ -11,6 +11,7 @@
 #include "office/music_end_office.h"
 #include "phone/smart_phone_manager.h"
 #include "platform/media/sound.h"
+#include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/media/video.h"
 #include "platform/media/visuals.h"
@@ -102,6 +103,18 @@ TEST_F(OfficeEnd, TheLastCallStartsTheFinaleAndThePlayerStandsInTheDark) {
     player->Frames(1);
   EXPECT_EQ(world().activeSceneName(), scene_names::kLoading);
   EXPECT_EQ(HintSystem::hintSystem->nextScene, scene_names::kComicEnd);
+}
+
+TEST_F(OfficeEnd, APhoneStillInTheHandVanishesWithTheLights) {
+  AnswerTheCall();
+  player->Advance(1.1 + world().FindFirstOfKind<SmartPhoneManager>()->initialCall->length());
+  ASSERT_TRUE(ending->started());
+  const uint64_t errors = rw::log::ErrorCount();
+  player->Advance(3 + 4.7 + 0.5 + MusicEndOffice::kSongSeconds + 6.5);
+  EXPECT_FALSE(world().Find("SmartPhone(Clone)")) << "hidden with the lights";
+  player->Advance(10);  // past the last eye
+  EXPECT_TRUE(ending->robotEyes.back()->activeSelf());
+  EXPECT_EQ(rw::log::ErrorCount(), errors) << rw::log::LastError();
 }
 
 }  // namespace
