@@ -21,6 +21,7 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildSkeeBall(arcade);
   BuildBasketball(arcade);
   BuildClawMachine(arcade);
+  BuildArcadeProps(arcade);
   // Cabinets to come, one line each, in their bays (arcade_layout.h):
   // pinball, the falling-items cabinet, the snake console, the trial cabinets,
   // the unlock terminal and the finale cabinet, the money slot and door, the keypad room.
