@@ -2,6 +2,7 @@
 
 #include "scenes/arcade/arcade_scene.h"
 #include "scenes/arcade/arcade_story_cabinets.h"
+#include "scenes/arcade/arcade_story_collectibles.h"
 #include "scenes/arcade/arcade_story_money.h"
 #include "scenes/arcade/arcade_story_rooms.h"
 
@@ -13,6 +14,7 @@ void BuildArcadeStory(ArcadeBuild& arcade) {
   BuildMoneyCorner(arcade);
   BuildStaffRooms(arcade);
   BuildStoryCabinets(arcade);
+  BuildArcadeCollectibles(arcade);
 }
 
 }  // namespace scenes

@@ -3,12 +3,15 @@
 // toy headset inside that takes the player to the cyber world.
 
 #include <map>
+#include <set>
+#include <string>
 
 #include "arcade/story/open_machine_manager.h"
 #include "arcade/story/open_the_cab.h"
 #include "arcade/story/trial_button_press.h"
 #include "arcade/story/trial_cabinet_manager.h"
 #include "core/arcade_music_manager.h"
+#include "hands/grab_checks.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/media/animation.h"
 #include "platform/media/particles.h"
@@ -289,6 +292,43 @@ TEST_F(BackRow, TheToyHeadsetPutOnTakesThePlayerToTheCyberWorld) {
   player->Steps(2);
   player->Advance(2.1);
   EXPECT_EQ(store().nextScene, scene_names::kCyberWorld);
+}
+
+}  // namespace
+}  // namespace arcade_testing
+
+namespace arcade_testing {
+namespace {
+
+class Collectibles : public ArcadeWorld {
+ protected:
+  void SetUp() override { Load(scene_names::kArcadeMainGame); }
+};
+
+TEST_F(Collectibles, TheHallHoldsItsPogsAndCardsAndTheFourStoryPogsSetTheirTasks) {
+  std::set<int> pogs, cards;
+  for (CheckIfPogGrabbed* c : world().FindAllOfKind<CheckIfPogGrabbed>()) EXPECT_TRUE(pogs.insert(c->pogNum).second);
+  for (CheckIfTCGrabbed* c : world().FindAllOfKind<CheckIfTCGrabbed>()) EXPECT_TRUE(cards.insert(c->pogNum).second);
+  // With the office's pogs 40 to 42 and its card 4, every tracker entry has its collectible.
+  EXPECT_EQ(pogs.size(), 40u);
+  EXPECT_EQ(*pogs.rbegin(), 39);
+  EXPECT_EQ(cards, (std::set<int>{0, 1, 2, 3, 5}));
+  const struct {
+    int pog, task;
+  } story[] = {{0, 10}, {30, 11}, {8, 12}, {11, 13}};
+  for (const auto& s : story) {
+    rw::SceneObject& pog = *world().Find("Pog" + std::to_string(s.pog));
+    const Vector3 at = pog.transform().position();
+    player->SetHeadPose(at + Vector3(0, 0.5f, 0.45f), Quaternion::LookRotation(Vector3(0, -0.5f, -0.45f)));
+    player->Frames(1);
+    ASSERT_TRUE(player->GrabWithRight(pog)) << s.pog;
+    player->Frames(1);
+    EXPECT_TRUE(store().taskComplete[static_cast<size_t>(s.task)]) << s.pog;
+    EXPECT_TRUE(store().pieceTracker[static_cast<size_t>(s.pog)]);
+    player->ReleaseRight();
+    player->RestHand(Hand::Right);
+    player->Frames(1);
+  }
 }
 
 }  // namespace
