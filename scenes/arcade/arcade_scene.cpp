@@ -2,6 +2,7 @@
 
 #include "core/scene_names.h"
 #include "scenes/arcade/arcade_basketball.h"
+#include "scenes/arcade/arcade_pinball.h"
 #include "scenes/arcade/arcade_skee_ball.h"
 #include "scenes/arcade/arcade_story.h"
 
@@ -20,10 +21,11 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildArcadeStory(arcade);
   BuildSkeeBall(arcade);
   BuildBasketball(arcade);
+  BuildPinball(arcade);
   BuildClawMachine(arcade);
   BuildArcadeProps(arcade);
   // Cabinets to come, one line each, in their bays (arcade_layout.h):
-  // pinball, the falling-items cabinet, the snake console, the trial cabinets,
+  // the falling-items cabinet, the snake console, the trial cabinets,
   // the unlock terminal and the finale cabinet, the money slot and door, the keypad room.
 }
 
@@ -33,6 +35,7 @@ void RegisterArcadeScenes(rw::World& world) {
   RegisterPlayerRigPrefabs(world);
   RegisterSkeeBallPrefabs(world);
   RegisterBasketballPrefabs(world);
+  RegisterPinballPrefabs(world);
   world.RegisterScene(scene_names::kArcadeMainGame, [](rw::World& w) { BuildArcade(w, false); });
   world.RegisterScene(scene_names::kArcadeOnlyMode, [](rw::World& w) { BuildArcade(w, true); });
 }

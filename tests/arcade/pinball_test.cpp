@@ -1,0 +1,170 @@
+// Pinball: launches from the start button, three balls to a game, the drain and the fresh ball,
+// the stored high score, flippers at their limits from the fingertip buttons and from the
+// controllers, bumpers, and the rescue of a ball come to rest.
+
+#include "arcade/sports/flipper_script.h"
+#include "arcade/sports/pinball_controller.h"
+#include "arcade/sports/pinball_manager.h"
+#include "arcade/sports/pinball_modifier.h"
+#include "platform/media/sound.h"
+#include "platform/media/text.h"
+#include "platform/physics/hinge_joint.h"
+#include "scenes/arcade/arcade_pinball.h"
+#include "tests/arcade/arcade_fixture.h"
+
+namespace arcade_testing {
+namespace {
+
+class Pinball : public ArcadeWorld {
+ protected:
+  void LoadHall(int32_t storedHighScore = 0) {
+    Load(scene_names::kArcadeOnlyMode);
+    store().gameHighScores[0] = storedHighScore;
+    Load(scene_names::kArcadeOnlyMode);
+    const rw::Transform& t = world().Find(scenes::kPinballTable)->transform();
+    player->SetHeadPose(t.TransformPoint({0, 1.5f, 0.95f}), Quaternion::LookRotation(t.TransformPoint({0, 0.9f, 0}) - t.TransformPoint({0, 1.5f, 0.95f})));
+    Steps(2);
+  }
+  PinballManager& table() { return *world().FindFirstOfKind<PinballManager>(); }
+  rw::SceneObject& Ball() { return *world().FindWithTag("Pinball"); }
+  rw::Rigidbody& BallBody() { return *Ball().GetComponent<rw::Rigidbody>(); }
+  void PressStart() { player->PokeWithRight(*world().Find(scenes::kPinballStart)); }
+  void Drain() {
+    BallBody().setPosition(world().Find("PinballKestosGrp/Field/Drain")->transform().position());
+    BallBody().setVelocity(Vector3::zero());
+    Seconds(1.7);
+  }
+  float Angle(int flipper) { return world().Find(scenes::kPinballFlippers[flipper])->GetComponent<rw::HingeJoint>()->angle(); }
+  std::string Text(const rw::Ref<rw::TextLabel>& l) { return std::string(l->text()); }
+};
+
+TEST_F(Pinball, TheStartButtonLaunchesTheBallUpThePlungerLane) {
+  LoadHall(250);
+  EXPECT_EQ(Text(table().ballText), "Ball 3");
+  EXPECT_EQ(Text(table().highScoreText), "High Score: 250");
+  EXPECT_EQ(table().gameBalls, 4);
+  const Vector3 at = Ball().transform().position();
+  PressStart();
+  EXPECT_EQ(table().gameBalls, 1);
+  EXPECT_EQ(Text(table().ballText), "Ball 1");
+  EXPECT_GE(table().powerBall, 2.5f);
+  EXPECT_LE(table().powerBall, 18.0f);
+  EXPECT_FALSE(table().pinballReady);
+  Seconds(0.3);
+  EXPECT_GT(Vector3::Distance(Ball().transform().position(), at), 0.1f) << "the ball left the lane";
+}
+
+TEST_F(Pinball, ThreeDrainsEndTheGameAndOnlyABetterScoreIsSaved) {
+  LoadHall(100);
+  for (int32_t final : {100, 101}) {
+    PressStart();
+    table().AddScore(final);
+    EXPECT_EQ(Text(table().highScoreText), final > 100 ? "High Score: 101" : "High Score: 100");
+    Drain();
+    EXPECT_EQ(Text(table().ballText), "Ball 2");
+    EXPECT_TRUE(table().pinballReady);
+    EXPECT_NE(world().FindWithTag("Pinball"), nullptr) << "a fresh ball waits";
+    Seconds(1.1);
+    PressStart();
+    Drain();
+    Seconds(1.1);
+    PressStart();
+    Drain();
+    EXPECT_EQ(table().gameBalls, 4);
+    EXPECT_EQ(Text(table().ballText), "Ball 3");
+    store().gameHighScores[0] = 0;
+    store().Load();
+    EXPECT_EQ(store().gameHighScores[0], final > 100 ? 101 : 0) << final;  // 100 was never saved
+    Seconds(1.1);
+  }
+  // A drain with no game running uses up nothing: the next start is a new game at 0.
+  Drain();
+  EXPECT_EQ(table().gameBalls, 4);
+  PressStart();
+  EXPECT_EQ(table().gameBalls, 1);
+  EXPECT_EQ(table().gameScore, 0);
+}
+
+TEST_F(Pinball, FlipperButtonsHoldTheirFlippersUpUntilTheFingertipLeaves) {
+  LoadHall();
+  Seconds(0.3);
+  for (int f = 0; f < 3; ++f) EXPECT_NEAR(Angle(f), -33, 3) << f;
+  player->FingertipInto(Hand::Left, *world().Find(scenes::kPinballLeftButton));
+  Seconds(0.3);
+  EXPECT_TRUE(world().Find(scenes::kPinballFlippers[0])->GetComponent<FlipperScript>()->buttonPressed);
+  EXPECT_NEAR(Angle(0), 30, 3);
+  EXPECT_NEAR(Angle(1), -33, 3);
+  player->FingertipOut(Hand::Left);
+  player->FingertipInto(Hand::Right, *world().Find(scenes::kPinballRightButton));
+  Seconds(0.3);
+  EXPECT_NEAR(Angle(0), -33, 3);
+  EXPECT_NEAR(Angle(1), 30, 3);
+  EXPECT_NEAR(Angle(2), 30, 3);
+  player->FingertipOut(Hand::Right);
+  Seconds(0.3);
+  EXPECT_NEAR(Angle(1), -33, 3);
+}
+
+TEST_F(Pinball, AHandInTheSideVolumeWorksTheFlippersWithItsFaceButtonsAndSeesTheHintOnce) {
+  LoadHall();
+  rw::SceneObject& volume = *world().Find(scenes::kPinballRightVolume);
+  PinballController& pad = *volume.GetComponent<PinballController>();
+  player->MoveHand(Hand::Right, volume.transform().position());
+  Steps(3);
+  EXPECT_TRUE(pad.rightHand);
+  EXPECT_TRUE(pad.rightControllerModel->activeSelf());
+  player->PressButton(rw::vr::Button::One, rw::vr::Controller::RTouch);
+  Seconds(0.3);
+  EXPECT_FALSE(pad.rightControllerModel->activeSelf());
+  EXPECT_NEAR(Angle(1), 30, 3);
+  EXPECT_NEAR(Angle(2), 30, 3);
+  EXPECT_EQ(volume.GetComponent<rw::SoundSource>()->clip(), pad.flipperUpSound);
+  EXPECT_NEAR(volume.transform().localPosition().y, -0.005f, 1e-4f);
+  player->ReleaseButton(rw::vr::Button::One, rw::vr::Controller::RTouch);
+  Seconds(0.3);
+  EXPECT_NEAR(Angle(1), -33, 3);
+  EXPECT_EQ(volume.GetComponent<rw::SoundSource>()->clip(), pad.flipperDownSound);
+  // The left controller's X does nothing for a right hand.
+  player->PressButton(rw::vr::Button::One, rw::vr::Controller::LTouch);
+  Seconds(0.3);
+  EXPECT_NEAR(Angle(1), -33, 3);
+}
+
+TEST_F(Pinball, ABumperScoresAndThrowsTheBallBack) {
+  LoadHall();
+  PressStart();
+  Seconds(0.1);
+  rw::SceneObject& bumper = *world().Find("PinballKestosGrp/Field/Bumper");
+  const Vector3 from = bumper.transform().position() + bumper.transform().parent()->TransformDirection({0, 0, 0.08f});
+  BallBody().setPosition(from);
+  BallBody().setVelocity(bumper.transform().parent()->TransformDirection({0, 0, -1}));
+  const int before = table().gameScore;
+  Seconds(0.15);
+  EXPECT_EQ(table().gameScore, before + 50);
+  EXPECT_GT(bumper.transform().parent()->InverseTransformDirection(BallBody().velocity()).z, 0.3f);
+}
+
+TEST_F(Pinball, ABallAtRestIsFlownBackAndLaunchedAgainWithoutUsingABall) {
+  LoadHall();
+  PressStart();
+  Seconds(0.5);
+  rw::Transform& field = *world().Find("PinballKestosGrp/Field")->transform().parent()->Find("Field");
+  // Wedged at rest on the field (held still as a ball caught on a post would lie).
+  BallBody().setPosition(field.TransformPoint({-0.2f, scenes::kPinballRadius + 0.001f, 0}));
+  BallBody().setVelocity(Vector3::zero());
+  BallBody().setIsKinematic(true);
+  Steps(2);
+  EXPECT_TRUE(Ball().GetComponent<PinballModifier>()->pinballStuck);
+  BallBody().setIsKinematic(false);
+  Seconds(1.1);
+  PressStart();
+  EXPECT_FALSE(Ball().GetComponent<PinballModifier>()->notActive);
+  Seconds(2.2);
+  EXPECT_TRUE(Ball().GetComponent<PinballModifier>()->notActive);
+  EXPECT_FALSE(Ball().GetComponent<PinballModifier>()->pinballStuck);
+  EXPECT_EQ(table().gameBalls, 1);
+  EXPECT_GT(BallBody().velocity().magnitude(), 0.5f) << "launched again";
+}
+
+}  // namespace
+}  // namespace arcade_testing
