@@ -12,6 +12,7 @@
 
 #include "bench/support/alloc_counter.h"
 #include "arcade/sports/air_hockey_manager.h"
+#include "arcade/sports/claw_machine_manager.h"
 #include "arcade/sports/tv_trigger.h"
 #include "core/scene_names.h"
 #include "hands/lock_to_point.h"
@@ -81,6 +82,63 @@ void BM_ArcadeMatchFrame(benchmark::State& state) {
   state.counters["score_changed"] = table.gameScoreP1 + table.gameScoreP2 != scoredBefore;
 }
 BENCHMARK(BM_ArcadeMatchFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
+
+// One warm frame of the hall while the claw machine is played over and over: the stick leaned
+// one way and the other, the drop button held and let go, the claw's close, return and open.
+void BM_ClawMachineFrame(benchmark::State& state) {
+  rw::log::SetEcho(false);
+  char folder[] = "/tmp/rewind-bench-claw-XXXXXX";
+  if (!mkdtemp(folder)) {
+    state.SkipWithError("no data folder");
+    return;
+  }
+  rw::paths::SetDataFolder(folder);
+  rw::World world;
+  scenes::RegisterScenes(world);
+  world.LoadSceneNow(scene_names::kArcadeMainGame);
+  rw::vr::ScriptedPlayer player(world, *world.Find("PlayerRig"));
+  ClawMachineManager* claw = world.FindFirstOfKind<ClawMachineManager>();
+  rw::SceneObject* knob = world.Find("ClawMachine/JoystickMount/Joystick/Knob");
+  rw::SceneObject* button = world.Find("ClawMachine/ClawButton");
+  if (!claw || !knob || !button) {
+    state.SkipWithError("the hall has no claw machine");
+    return;
+  }
+  const rw::Transform& cabinet = claw->transform();
+  const rw::Vector3 head = cabinet.TransformPoint({0, 1.6f, 1.35f});
+  player.SetHeadPose(head, rw::Quaternion::LookRotation(cabinet.TransformPoint({0, 1.0f, 0.9f}) - head));
+  player.Frames(2);
+  if (!player.GrabWithRight(*knob)) {
+    state.SkipWithError("the claw's joystick could not be taken");
+    return;
+  }
+  const rw::Vector3 grip = player.HandPosition(rw::vr::Hand::Right);
+  int64_t frame = 0;
+  // A try every 12 s: lean for 1.5 s (left or back in turn), hold the button for 1 s, let go.
+  auto play = [&] {
+    const int64_t t = frame % (72 * 12);
+    const rw::Vector3 lean = (frame / (72 * 12)) % 2 == 0 ? rw::Vector3(-0.035f, 0, 0)
+                                                           : rw::Vector3(0, 0, -0.035f);
+    if (t == 0) player.MoveHand(rw::vr::Hand::Right, grip + cabinet.rotation() * lean);
+    if (t == 108) player.MoveHand(rw::vr::Hand::Right, grip);
+    if (t == 120) player.FingertipInto(rw::vr::Hand::Left, *button);
+    if (t == 192) player.FingertipOut(rw::vr::Hand::Left);
+    player.Frames(1);
+    ++frame;
+  };
+  for (int i = 0; i < 72 * 60; ++i) play();  // five tries: pools and buffers warm
+  const uint64_t before = bench_support::Allocations();
+  const int32_t triesBefore = claw->tryCount;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    play();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames));
+  state.counters["tries"] = claw->tryCount - triesBefore;
+}
+BENCHMARK(BM_ClawMachineFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
 
 }  // namespace
 

@@ -234,7 +234,6 @@ void ClawMachineManager::EndTry() {
   dropPrize = false;
   insideTheBasket = false;
   hitGlass = false;
-  rw::Log("Claw machine: ready for the next try");
 }
 
 void ClawMachineManager::DisplayTime(float timeToDisplay) {
