@@ -177,7 +177,7 @@ void BuildPinball(ArcadeBuild& arcade) {
 
   rw::SceneObject* fieldObject = w.CreateObject("Field", c);
   fieldObject->transform().setLocalPosition({0, kFieldY, 0});
-  fieldObject->transform().setLocalRotation(Quaternion::Euler(-kTilt, 0, 0));  // the far end up
+  fieldObject->transform().setLocalRotation(Quaternion::Euler(kTilt, 0, 0));  // the far end up
   rw::Transform* f = &fieldObject->transform();
   rw::SceneObject* playfield = StaticBlock(w, "Playfield", {0, -0.01f, 0}, {2 * kHalfWidth, 0.02f, 2 * kHalfLength},
                                            Paint(Color(0.15f, 0.3f, 0.6f), "Playfield"), f);

@@ -15,5 +15,10 @@ bool PlayBasketball(autoplay::Run& run);
 // ball, hole by hole), watches the box unlock, lifts its lid and takes the pog.
 bool PlaySkeeBall(autoplay::Run& run);
 
+// Plays a pinball game to its last drain: both hands rest in the side volumes and work the
+// flippers with the face buttons when the ball comes down to them; START launches each ball and
+// rescues one that has come to rest.
+bool PlayPinball(autoplay::Run& run);
+
 
 }  // namespace scenes

@@ -10,6 +10,7 @@
 #include "platform/media/text.h"
 #include "platform/physics/hinge_joint.h"
 #include "scenes/arcade/arcade_pinball.h"
+#include "scenes/arcade/arcade_sports_autoplay.h"
 #include "tests/arcade/arcade_fixture.h"
 
 namespace arcade_testing {
@@ -164,6 +165,16 @@ TEST_F(Pinball, ABallAtRestIsFlownBackAndLaunchedAgainWithoutUsingABall) {
   EXPECT_FALSE(Ball().GetComponent<PinballModifier>()->pinballStuck);
   EXPECT_EQ(table().gameBalls, 1);
   EXPECT_GT(BallBody().velocity().magnitude(), 0.5f) << "launched again";
+}
+
+// The playthrough's game: three balls played with the flippers to the last drain.
+TEST_F(Pinball, TheScriptedPlayerPlaysAGameToItsLastDrain) {
+  Load(scene_names::kArcadeOnlyMode);
+  player.reset();
+  autoplay::Run run(world());
+  ASSERT_TRUE(scenes::PlayPinball(run));
+  EXPECT_FALSE(run.failed());
+  EXPECT_EQ(table().gameBalls, PinballManager::kNoGame);
 }
 
 }  // namespace
