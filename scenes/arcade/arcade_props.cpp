@@ -10,6 +10,7 @@
 #include "scenes/arcade/arcade_layout.h"
 #include "scenes/arcade/arcade_scene.h"
 #include "scenes/common/blocks.h"
+#include "hands/wearing_hat.h"
 #include "story/die_sleep.h"
 #include "story/fan_rotation.h"
 #include "story/make_it_blink.h"
@@ -47,6 +48,23 @@ void BlinkingSign(rw::World& w, const char* name, const char* text, Vector3 at, 
   sign->AddComponent<MakeItBlink>();
 }
 
+// A wearable hat lying on the hat shelf: the grabbable, worn body with its collider (named for
+// the hat tracker, tagged "Hat") on a child, and a model of the given shape.
+void Hat(rw::World& w, const char* body, const char* collider, Vector3 at, Vector3 size,
+         rw::MeshKind mesh, Color color) {
+  rw::SceneObject* hat = w.CreateObject(body);
+  hat->transform().setPosition(at);
+  hat->AddComponent<rw::Rigidbody>()->setMass(0.2f);
+  hat->AddComponent<rw::Grabbable>();
+  hat->AddComponent<WearingHat>();
+  rw::SceneObject* shape = w.CreateObject(collider, &hat->transform());
+  shape->setTag("Hat");
+  shape->AddComponent<rw::BoxCollider>()->setSize(size);
+  rw::SceneObject* model = w.CreateObject("Model", &hat->transform());
+  model->transform().setLocalScale(size);
+  model->AddComponent<rw::Renderer>(mesh, Paint(color, collider));
+}
+
 }  // namespace
 
 void BuildArcadeProps(ArcadeBuild& arcade) {
@@ -79,6 +97,20 @@ void BuildArcadeProps(ArcadeBuild& arcade) {
   auto* label = tag->AddComponent<rw::TextLabel>("PENGUIN STAND HERE");
   label->fontSize = 0.05f;
   label->color = Color(1, 1, 1);
+
+  // The arcade's two hats on a shelf by the entrance, left of the way in.
+  const Vector3 hatShelf{-2.5f, 0, 6.5f};
+  StaticBlock(w, "HatShelf", hatShelf + Vector3(0, 0.45f, 0), {0.8f, 0.9f, 0.4f},
+              Paint(Color(0.35f, 0.25f, 0.2f), "HatShelf"));
+  Hat(w, "KidBeanie", "KidHat", hatShelf + Vector3(-0.2f, 0.96f, 0), {0.2f, 0.11f, 0.2f},
+      rw::MeshKind::Sphere, Color(0.2f, 0.5f, 1.0f));
+  Hat(w, "HockeyHelmetShell", "HockeyHelmet", hatShelf + Vector3(0.2f, 0.98f, 0), {0.24f, 0.15f, 0.26f},
+      rw::MeshKind::Sphere, Color(0.95f, 0.95f, 0.95f));
+  rw::SceneObject* hatSign = w.CreateObject("HatShelfSign");
+  hatSign->transform().SetPositionAndRotation(hatShelf + Vector3(0, 1.35f, 0), Quaternion::Euler(0, 180, 0));
+  auto* hatText = hatSign->AddComponent<rw::TextLabel>("TRY ONE ON!");
+  hatText->fontSize = 0.08f;
+  hatText->color = Color(1, 0.9f, 0.3f);
 
   // A balloon by the entrance, weightless until a hand (or anything) touches it.
   rw::SceneObject* balloon = LooseBall(w, "PrizeBalloon", {1.6f, 1.3f, 6.0f}, 0.15f, 0.01f,

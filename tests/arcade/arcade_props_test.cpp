@@ -6,6 +6,7 @@
 #include "platform/physics/collider.h"
 #include "platform/media/sound.h"
 #include "platform/media/text.h"
+#include "hands/wearing_hat.h"
 #include "story/die_sleep.h"
 #include "story/fan_rotation.h"
 #include "story/make_it_blink.h"
@@ -85,6 +86,29 @@ TEST_F(ArcadeProps, SignsBlinkOnceASecondAndFansTurn) {
   Seconds(1.0);
   EXPECT_NEAR(Quaternion::Angle(before, fan.rotation()), 75, 2);
   EXPECT_NEAR(Vector3::Angle(fan.forward(), Vector3::down()), 0, 0.5f);  // about its own axis
+}
+
+TEST_F(ArcadeProps, TheArcadesTwoHatsAreWornAndCounted) {
+  for (const auto& [body, entry] : {std::pair{"KidBeanie", 1}, std::pair{"HockeyHelmetShell", 2}}) {
+    rw::SceneObject& hat = Named(body);
+    const Vector3 at = hat.transform().position();
+    player->SetHeadPose(at + Vector3(0, 0.6f, 0.5f), Quaternion::LookRotation({0, -1, -1}));
+    player->Steps(2);
+    ASSERT_TRUE(player->GrabWithRight(hat)) << body;
+    player->PlaceHandPoint(Hand::Right, hat.transform().position(),
+                           world().Find("CenterEyeAnchor")->transform().position() + Vector3(0, 0.1f, 0));
+    player->Steps(2);
+    player->Frames(1);
+    EXPECT_TRUE(hat.GetComponent<WearingHat>()->wearingTheHat) << body;
+    EXPECT_TRUE(store().hatTracker[static_cast<size_t>(entry)]) << body;
+    // Off again and down, for the next one.
+    ASSERT_TRUE(player->GrabWithRight(hat));
+    player->PlaceHandPoint(Hand::Right, hat.transform().position(), at + Vector3(0, 0.2f, 0));
+    player->Frames(6);
+    player->ReleaseRight();
+    player->RestHand(Hand::Right);
+    Seconds(0.5);
+  }
 }
 
 TEST_F(ArcadeProps, ClickyPlaysTheSoundOnItsObject) {

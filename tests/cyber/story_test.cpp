@@ -223,6 +223,26 @@ TEST_F(Screens, TheEndWatchesTheSecondVideoAndHandsOverOnce) {
   EXPECT_EQ(HintSystem::hintSystem->nextScene, scene_names::kOfficeEnd);
 }
 
+TEST_F(CyberStory, DeliasVideoHoldsWithTheHeadsetOffPauseAndGoesOnAfter) {
+  Load();
+  DeliaManager& delia = Find<DeliaManager>();
+  player->Advance(5.1);  // the pauser arms once the headset has been worn for 5 s
+  delia.PlayFirstClipForIntro();
+  player->Advance(1);
+  rw::VideoPlayer& video = *delia.mp;
+  ASSERT_EQ(video.state(), rw::VideoState::Playing);
+  const double at = video.time();
+  player->TakeHeadsetOff();
+  player->Advance(10);  // longer than the clip: it must not run on, or idle clips would follow
+  EXPECT_EQ(video.state(), rw::VideoState::Paused);
+  EXPECT_NEAR(video.time(), at, 0.1);
+  player->PutHeadsetOn();
+  player->Advance(0.5);
+  EXPECT_EQ(video.state(), rw::VideoState::Playing);
+  EXPECT_GT(video.time(), at);
+  EXPECT_NE(video.fullPath().find("DeliaStory1.mp4"), std::string::npos);
+}
+
 TEST_F(CyberStory, TheScriptedPlaythroughFightsBothWavesAndReachesTheOfficesEnd) {
   autoplay::ScriptBook book;
   scenes::RegisterAutoplayScripts(book);
