@@ -15,4 +15,5 @@ bool PlayBasketball(autoplay::Run& run);
 // ball, hole by hole), watches the box unlock, lifts its lid and takes the pog.
 bool PlaySkeeBall(autoplay::Run& run);
 
+
 }  // namespace scenes
