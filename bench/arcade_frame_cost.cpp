@@ -69,15 +69,19 @@ void BM_ArcadeMatchFrame(benchmark::State& state) {
     ++frame;
   };
   for (int i = 0; i < 72 * 60; ++i) play();  // a minute of play: pools and buffers warm
-  const uint64_t before = bench_support::Allocations();
   const int scoredBefore = table.gameScoreP1 + table.gameScoreP2;
   int64_t frames = 0;
+  // Only the frames themselves are counted: the benchmark library allocates a little as its
+  // timing loop starts, which is not the game's.
+  uint64_t allocations = 0;
   for (auto _ : state) {
+    const uint64_t at = bench_support::Allocations();
     play();
+    allocations += bench_support::Allocations() - at;
     ++frames;
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames));
+      static_cast<double>(allocations) / static_cast<double>(frames));
   state.counters["objects"] = static_cast<double>(world.objects().size());
   state.counters["score_changed"] = table.gameScoreP1 + table.gameScoreP2 != scoredBefore;
 }
@@ -127,15 +131,19 @@ void BM_ClawMachineFrame(benchmark::State& state) {
     ++frame;
   };
   for (int i = 0; i < 72 * 60; ++i) play();  // five tries: pools and buffers warm
-  const uint64_t before = bench_support::Allocations();
   const int32_t triesBefore = claw->tryCount;
   int64_t frames = 0;
+  // Only the frames themselves are counted: the benchmark library allocates a little as its
+  // timing loop starts, which is not the game's.
+  uint64_t allocations = 0;
   for (auto _ : state) {
+    const uint64_t at = bench_support::Allocations();
     play();
+    allocations += bench_support::Allocations() - at;
     ++frames;
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames));
+      static_cast<double>(allocations) / static_cast<double>(frames));
   state.counters["tries"] = claw->tryCount - triesBefore;
 }
 BENCHMARK(BM_ClawMachineFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);

@@ -82,15 +82,19 @@ void BM_FurboWavePeakFrame(benchmark::State& state) {
   // Five minutes of the peak: every pool at its high-water mark (the most bodies, pairs and
   // particles alive at once are reached only now and then).
   for (int i = 0; i < 72 * 300; ++i) play();
-  const uint64_t before = bench_support::Allocations();
   const int killsBefore = games.deadFurboCount;
   int64_t frames = 0;
+  // Only the frames themselves are counted: the benchmark library allocates a little as its
+  // timing loop starts, which is not the game's.
+  uint64_t allocations = 0;
   for (auto _ : state) {
+    const uint64_t at = bench_support::Allocations();
     play();
+    allocations += bench_support::Allocations() - at;
     ++frames;
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames));
+      static_cast<double>(allocations) / static_cast<double>(frames));
   state.counters["furbos_alive"] = static_cast<double>(games.allMiniFurbos.size());
   state.counters["objects"] = static_cast<double>(world.objects().size());
   state.counters["killing"] = games.deadFurboCount != killsBefore;

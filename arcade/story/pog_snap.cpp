@@ -9,6 +9,8 @@ void PogSnap::OnTriggerEnter(rw::Collider& other) {
   snapReady = true;
   ++pogOnMe;
   whatImCollidingWith = &other.sceneObject();
+  pogGrab_ = other.sceneObject().GetComponent<rw::Grabbable>();
+  pogBody_ = other.sceneObject().GetComponent<rw::Rigidbody>();
 }
 
 void PogSnap::OnTriggerExit(rw::Collider& other) {
@@ -21,11 +23,10 @@ void PogSnap::OnUpdate() {
   if (!snapReady || pogOnMe != 1) return;
   rw::SceneObject* pog = whatImCollidingWith.get();
   if (!pog) return;
-  const rw::Grabbable* grab = pog->GetComponent<rw::Grabbable>();
-  if (grab && grab->isGrabbed()) return;
+  if (const rw::Grabbable* grab = pogGrab_.get(); grab && grab->isGrabbed()) return;
   pog->transform().SetPositionAndRotation(transform().position(), transform().rotation());
   // Held at the spot: a free body would otherwise gather speed falling between frames.
-  if (auto* body = pog->GetComponent<rw::Rigidbody>(); body && !body->isKinematic()) {
+  if (rw::Rigidbody* body = pogBody_.get(); body && !body->isKinematic()) {
     body->setVelocity(rw::Vector3::zero());
     body->setAngularVelocity(rw::Vector3::zero());
   }

@@ -6,6 +6,11 @@
 
 #include "platform/core/world.h"
 
+namespace rw {
+class Grabbable;
+class Rigidbody;
+}  // namespace rw
+
 class PogSnap : public rw::Behaviour {
  public:
   static constexpr const char* kPogTag = "Pog";
@@ -19,4 +24,9 @@ class PogSnap : public rw::Behaviour {
 
  protected:
   void OnUpdate() override;
+
+ private:
+  // The remembered pog's parts, taken as it enters rather than looked up every frame.
+  rw::Ref<rw::Grabbable> pogGrab_;
+  rw::Ref<rw::Rigidbody> pogBody_;
 };
