@@ -12,12 +12,9 @@ namespace rw {
 using detail::PooledInstance;
 
 int World::PrefabIndex(const Prefab* prefab) const {
-  if (prefabs_.empty()) return -1;
-  const std::less<const Prefab*> before;
-  const Prefab* first = prefabs_.data();
-  const Prefab* end = first + prefabs_.size();
-  if (before(prefab, first) || !before(prefab, end)) return -1;  // not one of ours
-  return static_cast<int>(prefab - first);
+  for (size_t i = 0; i < prefabs_.size(); ++i)
+    if (prefabs_[i].get() == prefab) return static_cast<int>(i);
+  return -1;  // not one of ours
 }
 
 int World::ParkedInstanceCount(const Prefab* prefab) const {

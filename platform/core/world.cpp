@@ -381,19 +381,20 @@ void World::ProcessDestroys() {
 // ---- prefabs --------------------------------------------------------------------------------
 
 void World::RegisterPrefab(std::string name, PrefabBuilder build) {
-  for (Prefab& p : prefabs_)
-    if (p.name == name) {
-      p.build = std::move(build);
+  for (auto& p : prefabs_)
+    if (p->name == name) {
+      p->build = std::move(build);
       return;
     }
   std::string cloneName = name + "(Clone)";
-  prefabs_.push_back({std::move(name), std::move(build), std::move(cloneName)});
+  prefabs_.push_back(
+      std::make_unique<Prefab>(Prefab{std::move(name), std::move(build), std::move(cloneName)}));
   parkedInstances_.emplace_back();
 }
 
 const Prefab* World::FindPrefab(std::string_view name) const {
-  for (const Prefab& p : prefabs_)
-    if (p.name == name) return &p;
+  for (const auto& p : prefabs_)
+    if (p->name == name) return p.get();
   return nullptr;
 }
 

@@ -254,3 +254,22 @@ TEST_F(PrefabPool, ASceneChangeFreesParkedInstances) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrefabPool, APrefabKeptByPointerStaysGoodWhenMoreAreRegisteredAfterIt) {
+  const Prefab* segment = world().FindPrefab("SnakeSegmentLongName");
+  ASSERT_NE(segment, nullptr);
+  // A cabinet keeps its template; other content registers many more afterwards.
+  for (int i = 0; i < 64; ++i)
+    world().RegisterPrefab("Filler" + std::to_string(i), [](SceneObject&) {});
+  EXPECT_EQ(world().FindPrefab("SnakeSegmentLongName"), segment);
+  SceneObject* a = world().Instantiate(segment, Vector3::zero(), Quaternion::identity());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->name(), "SnakeSegmentLongName(Clone)");
+  world().Destroy(a);
+  Frames(1);
+  EXPECT_EQ(world().ParkedInstanceCount(segment), 1);
+}
+
+}  // namespace

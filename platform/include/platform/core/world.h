@@ -272,7 +272,9 @@ class World {
   DestroyScratch destroyScratch_;
   int destroyDepth_ = 0;
 
-  std::vector<Prefab> prefabs_;
+  // Each prefab stays where it was registered, so the pointers handed out stay good however
+  // many are registered after them.
+  std::vector<std::unique_ptr<Prefab>> prefabs_;
   // Per prefab (same index), its parked instances; every instance, live or parked, is owned here.
   std::vector<std::vector<detail::PooledInstance*>> parkedInstances_;
   std::vector<std::unique_ptr<detail::PooledInstance>> instances_;
