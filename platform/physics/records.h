@@ -49,6 +49,9 @@ struct ColliderRec {
   bool awake = false;  // a static object woken for the coming step
   bool dead = false;
   bool recycled = false;  // taken from the spares: its kept shape may serve again
+  // A convex hull's source, so a kept hull serves again only for the same mesh at the same scale.
+  std::weak_ptr<const CollisionMesh> hullMesh;
+  Vector3 hullScale{0, 0, 0};
   PhysicsMaterial material;
 };
 

@@ -118,8 +118,12 @@ std::unique_ptr<ColliderRec> Scene::TakeColliderRec() {
   std::unique_ptr<btCollisionShape> shape = std::move(rec->shape);
   const int type = shape ? shape->getShapeType() : -1;
   if (type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE &&
-      type != BOX_SHAPE_PROXYTYPE)
+      type != BOX_SHAPE_PROXYTYPE && type != CONVEX_HULL_SHAPE_PROXYTYPE)
     shape.reset();
+  // A hull is kept with what it was made from (a collider switched off and on again, the puck
+  // flying home, takes its own record back and so its hull).
+  std::weak_ptr<const CollisionMesh> hullMesh = std::move(rec->hullMesh);
+  const Vector3 hullScale = rec->hullScale;
   std::unique_ptr<btCollisionObject> object = std::move(rec->object);
   std::vector<float> vertices = std::move(rec->meshVertices);
   std::vector<int> indices = std::move(rec->meshIndices);
@@ -127,6 +131,10 @@ std::unique_ptr<ColliderRec> Scene::TakeColliderRec() {
   *rec = ColliderRec{};
   rec->shape = std::move(shape);
   rec->baseDims = dims;
+  if (type == CONVEX_HULL_SHAPE_PROXYTYPE && rec->shape) {
+    rec->hullMesh = std::move(hullMesh);
+    rec->hullScale = hullScale;
+  }
   rec->recycled = rec->shape != nullptr;
   if (object) {
     // Made afresh in its own storage, so nothing of its last use remains.

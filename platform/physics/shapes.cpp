@@ -76,6 +76,8 @@ void Scene::BuildShape(ColliderRec& rec) {
         convex->setMargin(kHullMargin);
         convex->initializePolyhedralFeatures();
         shape = std::move(convex);
+        rec.hullMesh = meshCollider.sharedMesh();
+        rec.hullScale = scale;
         break;
       }
       rec.meshVertices.clear();
@@ -157,6 +159,19 @@ bool Scene::ResizeInPlace(ColliderRec& rec) {
 bool Scene::ReuseShape(ColliderRec& rec) {
   if (!rec.shape) return false;
   const Collider& c = *rec.comp;
+  if (rec.shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+    // A hull serves again only as the same mesh's hull at the same scale, on a body.
+    if (c.shape() != ColliderShape::Mesh || !rec.body) return false;
+    const auto& meshCollider = static_cast<const MeshCollider&>(c);
+    const std::shared_ptr<const CollisionMesh> source = rec.hullMesh.lock();
+    const Vector3 scale = c.transform().lossyScale();
+    if (!source || source != meshCollider.sharedMesh() || !(scale == rec.hullScale)) return false;
+    rec.shape->setUserPointer(&rec);
+    rec.scale = scale;
+    rec.shapeDirty = false;
+    rec.shapeForBody = true;
+    return true;
+  }
   if (c.shape() == ColliderShape::Box && rec.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
     // A moving solid box needs the polyhedral features that a static or trigger box goes
     // without; a box that has them serves again only at the size it was built for.
