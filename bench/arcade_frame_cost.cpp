@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/fresh_data_folder.h"
 #include "arcade/sports/air_hockey_manager.h"
 #include "arcade/sports/claw_machine_manager.h"
 #include "arcade/sports/tv_trigger.h"
@@ -28,12 +29,7 @@ namespace {
 void BM_ArcadeMatchFrame(benchmark::State& state) {
   rw::log::SetEcho(false);
   // A fresh tape: the television has its first visit.
-  char folder[] = "/tmp/rewind-bench-arcade-XXXXXX";
-  if (!mkdtemp(folder)) {
-    state.SkipWithError("no data folder");
-    return;
-  }
-  rw::paths::SetDataFolder(folder);
+  if (!bench_support::UseFreshDataFolder(state, "arcade")) return;
   rw::World world;
   scenes::RegisterScenes(world);
   world.LoadSceneNow(scene_names::kArcadeMainGame);
@@ -91,12 +87,7 @@ BENCHMARK(BM_ArcadeMatchFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
 // one way and the other, the drop button held and let go, the claw's close, return and open.
 void BM_ClawMachineFrame(benchmark::State& state) {
   rw::log::SetEcho(false);
-  char folder[] = "/tmp/rewind-bench-claw-XXXXXX";
-  if (!mkdtemp(folder)) {
-    state.SkipWithError("no data folder");
-    return;
-  }
-  rw::paths::SetDataFolder(folder);
+  if (!bench_support::UseFreshDataFolder(state, "claw")) return;
   rw::World world;
   scenes::RegisterScenes(world);
   world.LoadSceneNow(scene_names::kArcadeMainGame);

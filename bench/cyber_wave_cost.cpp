@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/fresh_data_folder.h"
 #include "arcade/story/cyber_games_manager.h"
 #include "arcade/story/gun_pick_up.h"
 #include "arcade/story/mini_furbo_controller.h"
@@ -47,12 +48,7 @@ void TwoNearest(const CyberGamesManager& games, rw::Vector3 from, rw::Vector3& a
 
 void BM_FurboWavePeakFrame(benchmark::State& state) {
   rw::log::SetEcho(false);
-  char folder[] = "/tmp/rewind-bench-cyber-XXXXXX";
-  if (!mkdtemp(folder)) {
-    state.SkipWithError("no data folder");
-    return;
-  }
-  rw::paths::SetDataFolder(folder);
+  if (!bench_support::UseFreshDataFolder(state, "cyber")) return;
   rw::World world;
   scenes::RegisterScenes(world);
   world.LoadSceneNow(scene_names::kCyberWorld);

@@ -46,13 +46,13 @@ std::shared_ptr<const rw::CollisionMesh> ShellHull() {
   return hull;
 }
 
-std::shared_ptr<rw::Material> LabelPaint(const TapeSpec& spec, bool arcade) {
-  const std::string name = std::string("TapeLabel ") + spec.label;
+std::shared_ptr<rw::Material> LabelPaint(const ShelfTape& shelfTape, bool arcade) {
+  const std::string name = std::string("TapeLabel ") + shelfTape.label;
   auto texture = DrawOnce(name, 188, 104, Color(0.95f, 0.93f, 0.85f), [&](Picture& p) {
     const Color band = arcade ? Color(0.95f, 0.3f, 0.6f) : Color(0.2f, 0.45f, 0.9f);
     p.Rect(0, 0, 188, 18, band);
     p.Rect(0, 86, 188, 18, band);
-    p.TextCentred(94, 32, spec.label, 4, Color(0.1f, 0.1f, 0.15f));
+    p.TextCentred(94, 32, shelfTape.label, 4, Color(0.1f, 0.1f, 0.15f));
     p.TextCentred(94, 72, arcade ? "ARCADE MODE" : "SAVE SLOT", 1, Color(0.25f, 0.25f, 0.3f));
   });
   auto m = std::make_shared<rw::Material>("Unlit", name);
@@ -60,20 +60,20 @@ std::shared_ptr<rw::Material> LabelPaint(const TapeSpec& spec, bool arcade) {
   return m;
 }
 
-void Tape(rw::World& w, const TapeSpec& spec, Vector3 home) {
-  const bool arcade = std::string_view(spec.collider) == "ArcadeMode";
+void Tape(rw::World& w, const ShelfTape& shelfTape, Vector3 home) {
+  const bool arcade = std::string_view(shelfTape.collider) == "ArcadeMode";
   // Standing face out: the label looks at the player, the spine down.
   const rw::Quaternion standing = rw::Quaternion::Euler(-90, 0, 0);
-  rw::SceneObject* spot = w.CreateObject(std::string(spec.object) + "Home");
+  rw::SceneObject* spot = w.CreateObject(std::string(shelfTape.object) + "Home");
   spot->transform().SetPositionAndRotation(home, standing);
 
-  rw::SceneObject* tape = w.CreateObject(spec.object);
+  rw::SceneObject* tape = w.CreateObject(shelfTape.object);
   tape->transform().SetPositionAndRotation(home, standing);
   auto* body = tape->AddComponent<rw::Rigidbody>();
   body->setMass(1);  // the glide home cancels gravity with a force that balances 1 kg
   tape->AddComponent<rw::Grabbable>();
   tape->AddComponent<OculusLockObject>()->snapTo = &spot->transform();
-  tape->AddComponent<VHSTapeSave>()->saveName = spec.saveName;
+  tape->AddComponent<VHSTapeSave>()->saveName = shelfTape.saveName;
   auto* shell = tape->AddComponent<rw::MeshCollider>();
   shell->setSharedMesh(ShellHull());
   shell->setConvex(true);
@@ -86,9 +86,9 @@ void Tape(rw::World& w, const TapeSpec& spec, Vector3 home) {
   label->transform().setLocalPosition({0, kTapeSize.y / 2 + 0.0008f, 0});
   label->transform().setLocalRotation(rw::Quaternion::Euler(90, 0, 0));
   label->transform().setLocalScale({kTapeSize.x - 0.012f, kTapeSize.z - 0.012f, 1});
-  label->AddComponent<rw::Renderer>(rw::MeshKind::Quad, LabelPaint(spec, arcade));
+  label->AddComponent<rw::Renderer>(rw::MeshKind::Quad, LabelPaint(shelfTape, arcade));
 
-  rw::SceneObject* seen = w.CreateObject(spec.collider, &tape->transform());
+  rw::SceneObject* seen = w.CreateObject(shelfTape.collider, &tape->transform());
   seen->setTag("VHS");
   seen->AddComponent<rw::BoxCollider>()->setSize(kTapeSize * 0.9f);
 }

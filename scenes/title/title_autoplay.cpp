@@ -117,8 +117,8 @@ bool PlayTitleAfterTheStory(autoplay::Run& run) {
 
   // The tape the story was played on (a run started in the middle of the story played on none,
   // and saved to the default file instead).
-  const title::TapeSpec* played = nullptr;
-  for (const title::TapeSpec& tape : title::kTapes)
+  const title::ShelfTape* played = nullptr;
+  for (const title::ShelfTape& tape : title::kTapes)
     if (store->saveFileName == tape.saveName) played = &tape;
   if (!played) {
     run.Step("this run began in the middle of the story, on no tape: its progress went to \"" +

@@ -25,13 +25,13 @@ inline constexpr float kShelfX = 0.52f;          // the tape shelf, right of the
 inline constexpr float kShelfZ = 0.58f;
 
 // The save slots on the shelf, in order: three story tapes and the arcade tape.
-struct TapeSpec {
+struct ShelfTape {
   const char* object;       // the tape
   const char* collider;     // its child that the slot sees ("ArcadeMode" for the arcade tape)
   const char* saveName;
   const char* label;
 };
-inline constexpr std::array<TapeSpec, 4> kTapes{{
+inline constexpr std::array<ShelfTape, 4> kTapes{{
     {"Tape1", "VHSCollider", "/tape1.dat", "TAPE 1"},
     {"Tape2", "VHSCollider", "/tape2.dat", "TAPE 2"},
     {"Tape3", "VHSCollider", "/tape3.dat", "TAPE 3"},
