@@ -2,6 +2,7 @@
 
 #include "core/scene_names.h"
 #include "scenes/arcade/arcade_basketball.h"
+#include "scenes/arcade/arcade_falling_items.h"
 #include "scenes/arcade/arcade_pinball.h"
 #include "scenes/arcade/arcade_skee_ball.h"
 #include "scenes/arcade/arcade_story.h"
@@ -25,6 +26,7 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildBasketball(arcade);
   BuildPinball(arcade);
   BuildClawMachine(arcade);
+  BuildFallingItems(arcade);
   BuildArcadeProps(arcade);
   // Cabinets to come, one line each, in their bays (arcade_layout.h):
   // the falling-items cabinet, the snake console, the trial cabinets,
