@@ -13,6 +13,7 @@
 #include "platform/media/video.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/arcade/arcade_claw_autoplay.h"
+#include "scenes/arcade/arcade_console_autoplay.h"
 #include "scenes/arcade/arcade_layout.h"
 #include "scenes/arcade/arcade_story_autoplay.h"
 #include "scenes/arcade/arcade_sports_autoplay.h"
@@ -289,6 +290,7 @@ bool ArcadeStoryGoesOn(autoplay::Run& run) {
   if (!PlaySkeeBall(run)) return false;
   if (!PlayBasketball(run)) return false;
   if (!PlayClawMachine(run)) return false;
+  if (!PlayConsoleSnake(run)) return false;
   // ---- the story's rooms, trials, terminal and finale cabinet (arcade_story_autoplay.h) ----
   return PlayArcadeStory(run);
 }

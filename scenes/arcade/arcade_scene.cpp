@@ -23,9 +23,10 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildBasketball(arcade);
   BuildPinball(arcade);
   BuildClawMachine(arcade);
+  BuildSnakeConsole(arcade);
   BuildArcadeProps(arcade);
   // Cabinets to come, one line each, in their bays (arcade_layout.h):
-  // the falling-items cabinet, the snake console, the trial cabinets,
+  // the falling-items cabinet, the trial cabinets,
   // the unlock terminal and the finale cabinet, the money slot and door, the keypad room.
 }
 
