@@ -289,6 +289,7 @@ bool ArcadeStoryGoesOn(autoplay::Run& run) {
   // ---- the sports cabinets (arcade_sports_autoplay.h) ----
   if (!PlaySkeeBall(run)) return false;
   if (!PlayBasketball(run)) return false;
+  if (!PlayPinball(run)) return false;
   if (!PlayClawMachine(run)) return false;
   if (!PlayConsoleSnake(run)) return false;
   // ---- the story's rooms, trials, terminal and finale cabinet (arcade_story_autoplay.h) ----
