@@ -359,3 +359,43 @@ TEST_F(Bodies, SameSceneTwiceGivesBitIdenticalPosesAfter1000Steps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Bodies, ABudgetReadiesRecordsAndMemorySoSpawnsWithinItTakeNone) {
+  PhysicsWorld& physics = Physics(world());
+  Box(world(), "Floor", {0, -0.5f, 0}, {20, 1, 20});
+  Frames(1);
+  physics.Reserve({.bodies = 64, .colliders = 80});
+  const PhysicsMemory ready = physics.memory();
+  EXPECT_GE(ready.bodyRecords, 64u);
+  EXPECT_GE(ready.colliderRecords, 80u);
+  // Two rounds of 60 falling balls: the first takes the readied records, the second those the
+  // first gave back (from the step after they left on); neither needs another record or another
+  // chunk of memory.
+  for (int round = 0; round < 2; ++round) {
+    std::vector<SceneObject*> balls;
+    for (int i = 0; i < 60; ++i) {
+      SceneObject* ball = Ball(world(), "Ball", {0.3f * static_cast<float>(i % 8), 1.0f,
+                                                 0.3f * static_cast<float>(i / 8)}, 0.1f);
+      Body(ball, 1);
+      balls.push_back(ball);
+    }
+    Frames(72);
+    for (SceneObject* ball : balls) {
+      EXPECT_NEAR(ball->transform().position().y, 0.1f, 0.02f) << "rests on the floor";
+      world().Destroy(ball);
+    }
+    Frames(2);
+    const PhysicsMemory after = physics.memory();
+    EXPECT_EQ(after.bodyRecords, ready.bodyRecords) << "round " << round;
+    EXPECT_EQ(after.colliderRecords, ready.colliderRecords) << "round " << round;
+    EXPECT_EQ(after.heapChunks, ready.heapChunks) << "round " << round;
+  }
+  // The same budget again readies nothing more.
+  physics.Reserve({.bodies = 64, .colliders = 80});
+  EXPECT_EQ(physics.memory().bodyRecords, ready.bodyRecords);
+  EXPECT_EQ(physics.memory().heapChunks, ready.heapChunks);
+}
+
+}  // namespace
