@@ -10,6 +10,7 @@
 #include "platform/media/sound.h"
 #include "platform/media/video.h"
 #include "scenes/arcade/arcade_claw_autoplay.h"
+#include "scenes/arcade/arcade_console_autoplay.h"
 #include "scenes/arcade/arcade_falling_items.h"
 #include "scenes/arcade/arcade_layout.h"
 #include "scenes/arcade/arcade_story_autoplay.h"
@@ -165,6 +166,7 @@ bool ArcadeStoryGoesOn(autoplay::Run& run) {
   if (!PlayPinball(run)) return false;
   if (!PlayClawMachine(run)) return false;
   if (!PlayFallingItems(run)) return false;
+  if (!PlayConsoleSnake(run)) return false;
   // ---- the story's rooms, trials, terminal and finale cabinet (arcade_story_autoplay.h) ----
   return PlayArcadeStory(run);
 }

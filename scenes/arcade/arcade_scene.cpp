@@ -27,9 +27,10 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildPinball(arcade);
   BuildClawMachine(arcade);
   BuildFallingItems(arcade);
+  BuildSnakeConsole(arcade);
   BuildArcadeProps(arcade);
   // Cabinets to come, one line each, in their bays (arcade_layout.h):
-  // the falling-items cabinet, the snake console, the trial cabinets,
+  // the trial cabinets,
   // the unlock terminal and the finale cabinet, the money slot and door, the keypad room.
 }
 
