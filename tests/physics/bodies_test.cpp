@@ -102,6 +102,25 @@ TEST_F(Bodies, KinematicMovePositionCarriesARestingBox) {
   EXPECT_NEAR(moved.y, 0, 0.01f);
 }
 
+TEST_F(Bodies, AKinematicBodyBelowAMovedKinematicBodyRidesAlong) {
+  // A carried thing (moved with MovePosition, as a hand carries it) with a kinematic part of its
+  // own inside: the part keeps its place on the thing, step after step.
+  SceneObject* carried = world().CreateObject("Carried");
+  Rigidbody* body = Body(carried, 1, true);
+  carried->AddComponent<BoxCollider>()->setSize({0.2f, 0.1f, 0.2f});
+  SceneObject* part = world().CreateObject("Part", &carried->transform());
+  part->transform().setLocalPosition({0, 0.05f, 0});
+  Body(part, 1, true);
+  part->AddComponent<BoxCollider>()->setSize({0.02f, 0.02f, 0.02f});
+  Frames(2);
+  for (int i = 1; i <= 20; ++i) {
+    body->MovePosition({0, 0.02f * static_cast<float>(i), 0});
+    Frames(1);
+    EXPECT_LT(Vector3::Distance(part->transform().localPosition(), {0, 0.05f, 0}), 1e-5f) << i;
+  }
+  EXPECT_NEAR(part->transform().position().y, 0.45f, 1e-4f);
+}
+
 TEST_F(Bodies, KinematicMovePositionPushesABodyOutOfItsWay) {
   Box(world(), "Floor", {0, -0.5f, 0}, {20, 1, 20});
   SceneObject* paddle = Ball(world(), "Paddle", {-1, 0.1f, 0}, 0.1f);
