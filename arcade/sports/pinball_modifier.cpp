@@ -15,9 +15,10 @@ void PinballModifier::OnCreate() {
   if (rw::SceneObject* table = world().Find("PinballKestosGrp")) pinballManager = table->GetComponent<PinballManager>();
 }
 
+bool PinballModifier::AtRest() const { return body && body->velocity().sqrMagnitude() < kRestSpeedSquared; }
+
 void PinballModifier::OnFixedUpdate() {
-  if (!body) return;
-  if (body->velocity().sqrMagnitude() < kRestSpeedSquared && !pinballAtStart && !pinballStuck) pinballStuck = true;
+  if (AtRest() && !pinballAtStart && !pinballStuck) pinballStuck = true;
 }
 
 void PinballModifier::HaveBallFlyBack() {

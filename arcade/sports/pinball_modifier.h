@@ -1,7 +1,8 @@
 #pragma once
 // The pinball: notes when it lies in the start lane, marks itself stuck once it comes to rest
 // anywhere else, and on a rescue (HaveBallFlyBack) flies to the return point over 2 s with its
-// collider off, where it is launched again at once (the ball in play is not used up).
+// collider off, where it is launched again at once (the ball in play is not used up). A ball that
+// comes to rest in the plunger lane is not stuck: the start button launches it from there.
 
 #include "platform/core/world.h"
 
@@ -24,6 +25,8 @@ class PinballModifier : public rw::Behaviour {
   bool pinballStuck = false;
 
   void HaveBallFlyBack();
+  // The ball's speed is below the rest threshold (asleep, or as good as still).
+  bool AtRest() const;
   void Validate(rw::Validator& v) const override;
 
  protected:

@@ -17,9 +17,17 @@ void PinballStartButtonPress::OnTriggerEnter(rw::Collider& other) {
   activePinball = world().FindWithTag("Pinball");
   if (pinballManager && pinballManager->pinballReady) {
     pinballManager->StartTheGame();
-  } else if (activePinball) {
-    PinballModifier* ball = activePinball->GetComponent<PinballModifier>();
-    if (ball && ball->pinballStuck && ball->notActive) ball->HaveBallFlyBack();
+  } else if (PinballModifier* ball = activePinball ? activePinball->GetComponent<PinballModifier>() : nullptr) {
+    if (ball->notActive && ball->pinballAtStart && ball->AtRest()) {
+      // Back at the plunger with no fresh ball waiting (a launch too weak to reach the top, or a
+      // ball that found its way down the lane): launched again from there, as a rescued ball is
+      // at the end of its flight. Without this the ball would lie there for good: the lane is the
+      // one place a ball is never counted as stuck.
+      ball->pinballStuck = false;
+      if (pinballManager) pinballManager->StartTheGame();
+    } else if (ball->pinballStuck && ball->notActive) {
+      ball->HaveBallFlyBack();
+    }
   }
   const fingertip::Press press = fingertip::TakePress(other, canPress);
   handTouchingButton = press.hand;

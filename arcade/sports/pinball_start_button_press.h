@@ -1,6 +1,7 @@
 #pragma once
 // The pinball start button: the fingertip pointer pressing it launches the waiting ball (starting
-// a game when none runs), or rescues a ball that has come to rest on the table; a light pulse,
+// a game when none runs), launches again a ball that has rolled back to rest in the plunger lane,
+// or rescues a ball that has come to rest on the table; a light pulse,
 // its sound and "PinballStartButton" every time, then 1 s before it takes another press.
 
 #include "platform/core/world.h"

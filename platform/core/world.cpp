@@ -57,6 +57,8 @@ World::~World() {
 
 size_t World::runningRoutineCount() const { return scheduler_->runningCount(); }
 
+void World::ReserveRoutines(size_t routines) { scheduler_->Reserve(routines, routines); }
+
 // ---- objects --------------------------------------------------------------------------------
 
 SceneObject* World::CreateObject(std::string_view name, Transform* parent) {

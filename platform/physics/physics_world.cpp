@@ -45,6 +45,14 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
   return scene_->SphereCast(origin, radius, direction, hit, maxDistance, layers, triggers);
 }
 
+void PhysicsWorld::Reserve(const PhysicsBudget& budget) {
+  scene_->Reserve(budget);
+}
+
+PhysicsMemory PhysicsWorld::memory() const {
+  return scene_->memory();
+}
+
 int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results,
                                 LayerMask layers, QueryTriggerInteraction triggers) {
   return scene_->OverlapSphere(center, radius, results, layers, triggers);

@@ -13,6 +13,8 @@
 #include "platform/media/video.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/arcade/arcade_claw_autoplay.h"
+#include "scenes/arcade/arcade_console_autoplay.h"
+#include "scenes/arcade/arcade_falling_items.h"
 #include "scenes/arcade/arcade_layout.h"
 #include "scenes/arcade/arcade_story_autoplay.h"
 #include "scenes/arcade/arcade_sports_autoplay.h"
@@ -288,7 +290,10 @@ bool ArcadeStoryGoesOn(autoplay::Run& run) {
   // ---- the sports cabinets (arcade_sports_autoplay.h) ----
   if (!PlaySkeeBall(run)) return false;
   if (!PlayBasketball(run)) return false;
+  if (!PlayPinball(run)) return false;
   if (!PlayClawMachine(run)) return false;
+  if (!PlayFallingItems(run)) return false;
+  if (!PlayConsoleSnake(run)) return false;
   // ---- the story's rooms, trials, terminal and finale cabinet (arcade_story_autoplay.h) ----
   return PlayArcadeStory(run);
 }

@@ -6,8 +6,9 @@
 // volume where a resting hand works the flippers with its controller's face buttons.
 //
 // The ball weighs 1.5 kg so that the plunger's impulses (2.5 to 18) send it up the lane at 1.7 to
-// 12 m/s: the weakest still reaches the top. It sweeps between steps (continuous collision) and
-// the glass and walls are 2 cm thick or more, so it stays on the field at 72 and 90 Hz.
+// 12 m/s: the weakest usually reaches the top (one that rolls back to the plunger is launched
+// again by START). It sweeps between steps (continuous collision), and the outer rails and the top
+// corners are solid far behind their faces (see Rail), so it stays on the field at 72 and 90 Hz.
 
 #include <cmath>
 #include <string>
@@ -100,6 +101,25 @@ rw::SceneObject* Wall(rw::World& w, rw::Transform* field, const char* name, Vect
   return o;
 }
 
+// A rail the ball must never cross: the visible wall from `a` to `b`, its collider reaching
+// `kRailDepth` beyond the wall's inner face toward `outward` and from under the playfield up to
+// the glass. A thin wall is not enough: a ball that touched it the step before is not swept
+// against it, and a step of a few metres a second then carries its centre past the wall's middle
+// and out the back. Behind the rails there is only the cabinet, so the depth costs nothing.
+constexpr float kRailDepth = 0.3f;
+void Rail(rw::World& w, rw::Transform* field, const char* name, Vector3 a, Vector3 b, Vector3 outward,
+          float thick = 0.02f) {
+  rw::SceneObject* o = Wall(w, field, name, a, b, thick);
+  const rw::Transform& t = o->transform();
+  const Vector3 across = t.localRotation() * Vector3(1, 0, 0);
+  const float side = Vector3::Dot(across, outward) > 0 ? 1.0f : -1.0f;
+  // In the wall's own (scaled) units: 1 is its thickness across, its height, its length along.
+  auto* box = o->GetComponent<rw::BoxCollider>();
+  const float height = t.localScale().y;
+  box->setCenter({side * (kRailDepth - thick) / (2 * thick), 0.005f / height, 0});
+  box->setSize({kRailDepth / thick, 0.09f / height, 1});
+}
+
 // A flipper: a bat on a spring hinge at `pivot` (field coordinates), pointing along `dir` (+1 to
 // the right, -1 to the left). Angle 0 is the bat across the field; the spring swings it between
 // 33 degrees down toward the player (rest) and 30 degrees up (pressed).
@@ -185,13 +205,14 @@ void BuildPinball(ArcadeBuild& arcade) {
   StaticBlock(w, "Glass", {0, 0.06f, 0}, {2 * kHalfWidth + 0.04f, 0.02f, 2 * kHalfLength + 0.04f},
               Paint(Color(0.8f, 0.9f, 1, 0.15f), "Glass"), f);
   const float hw = kHalfWidth, hl = kHalfLength;
-  Wall(w, f, "WallLeft", {-hw - 0.01f, 0, hl}, {-hw - 0.01f, 0, -hl});
-  Wall(w, f, "WallRight", {hw + 0.01f, 0, hl}, {hw + 0.01f, 0, -hl});
-  Wall(w, f, "WallTop", {-hw, 0, -hl - 0.01f}, {hw, 0, -hl - 0.01f});
-  Wall(w, f, "WallBottom", {-hw, 0, hl + 0.01f}, {hw, 0, hl + 0.01f});
+  Rail(w, f, "WallLeft", {-hw - 0.01f, 0, hl}, {-hw - 0.01f, 0, -hl}, {-1, 0, 0});
+  Rail(w, f, "WallRight", {hw + 0.01f, 0, hl}, {hw + 0.01f, 0, -hl}, {1, 0, 0});
+  Rail(w, f, "WallTop", {-hw, 0, -hl - 0.01f}, {hw, 0, -hl - 0.01f}, {0, 0, -1});
+  Rail(w, f, "WallBottom", {-hw, 0, hl + 0.01f}, {hw, 0, hl + 0.01f}, {0, 0, 1});
   Wall(w, f, "LaneDivider", {0.235f, 0, hl}, {0.235f, 0, -0.25f}, 0.01f);
-  Wall(w, f, "TopArc", {0.2f, 0, -hl}, {hw, 0, -hl + 0.12f});
-  Wall(w, f, "TopArcLeft", {-hw, 0, -hl + 0.1f}, {-0.2f, 0, -hl});
+  // The top corners are solid behind their arcs: no pocket for a ball to end up in.
+  Rail(w, f, "TopArc", {0.2f, 0, -hl}, {hw, 0, -hl + 0.12f}, {1, 0, -1});
+  Rail(w, f, "TopArcLeft", {-hw, 0, -hl + 0.1f}, {-0.2f, 0, -hl}, {-1, 0, -1});
   Wall(w, f, "OutlaneLeft", {-hw, 0, 0.28f}, {-0.17f, 0, 0.365f});
   Wall(w, f, "OutlaneRight", {0.23f, 0, 0.28f}, {0.17f, 0, 0.365f});
   // The plunger: the ball rests against its stop; its forward is the launch direction.

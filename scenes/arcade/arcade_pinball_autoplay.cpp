@@ -103,12 +103,14 @@ bool PlayPinball(autoplay::Run& run) {
       };
       setLeft(pace(wantLeft, leftHeld, leftRest));
       setRight(pace(wantRight, rightHeld, rightRest));
-      // A ball come to rest on the table is rescued with START.
+      // A ball come to rest is sent on with START: flown back from the table, or launched again
+      // from the plunger lane it rolled back into.
       const auto* state = ball->GetComponent<PinballModifier>();
-      const bool resting = v.magnitude() < 0.01f && state && state->notActive && !state->pinballAtStart;
+      const bool resting = v.magnitude() < 0.01f && state && state->notActive;
       still = resting ? still + 1.0 / 72 : 0;
       if (still > 1.5) {
-        run.Step(rw::log::Format("the ball lies still at (", at.x, ", ", at.z, "): START rescues it"));
+        run.Step(rw::log::Format("the ball lies still at (", at.x, ", ", at.z, "): START ",
+                                 state->pinballAtStart ? "launches it again" : "rescues it"));
         pressStart();
         still = 0;
       }

@@ -2,6 +2,7 @@
 
 #include "core/scene_names.h"
 #include "scenes/arcade/arcade_basketball.h"
+#include "scenes/arcade/arcade_falling_items.h"
 #include "scenes/arcade/arcade_pinball.h"
 #include "scenes/arcade/arcade_skee_ball.h"
 #include "scenes/arcade/arcade_story.h"
@@ -23,9 +24,11 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildBasketball(arcade);
   BuildPinball(arcade);
   BuildClawMachine(arcade);
+  BuildFallingItems(arcade);
+  BuildSnakeConsole(arcade);
   BuildArcadeProps(arcade);
   // Cabinets to come, one line each, in their bays (arcade_layout.h):
-  // the falling-items cabinet, the snake console, the trial cabinets,
+  // the trial cabinets,
   // the unlock terminal and the finale cabinet, the money slot and door, the keypad room.
 }
 

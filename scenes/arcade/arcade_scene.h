@@ -45,6 +45,7 @@ void BuildAirHockey(ArcadeBuild& arcade);
 void BuildTelevision(ArcadeBuild& arcade);
 void BuildClawMachine(ArcadeBuild& arcade);
 void BuildArcadeProps(ArcadeBuild& arcade);
+void BuildSnakeConsole(ArcadeBuild& arcade);  // arcade_console.cpp
 
 // Registers "ArcadeMainGame" and "ArcadeOnlyMode".
 void RegisterArcadeScenes(rw::World& world);

@@ -8,8 +8,10 @@
 //                     "CeilingLamp", "WindowLight", "HallLamp"
 //   BuildDesk         the desk, its drawer (a linear drive by its handle) and the trading card
 //                     in it
-//   BuildDeskProps    the detective's hat, the desk's pog and a mug
-//   BuildWalls        the clock (ChangeTime), the case board and the calendar
+//   BuildDeskProps    the detective's hat, the desk's pog, a mug, the desk fan and the service
+//                     bell (a fingertip rings it)
+//   BuildWalls        the clock (ChangeTime), the case board with its flashing neon and the
+//                     calendar
 //   BuildDecorations  the pictures that change once the story is finished (PaintingManager) and
 //                     the controllers poster (PosterSwapper)
 

@@ -8,6 +8,7 @@
 #include "core/hint_system.h"
 #include "core/scene_names.h"
 #include "hands/attach_to_drawer.h"
+#include "hands/fingertip_button.h"
 #include "hands/grab_checks.h"
 #include "hands/oculus_linear_drive.h"
 #include "hands/wearing_hat.h"
@@ -15,6 +16,8 @@
 #include "office/change_time.h"
 #include "platform/interaction/grabbable.h"
 #include "platform/interaction/teleport_surfaces.h"
+#include "platform/media/placeholders.h"
+#include "platform/media/sound.h"
 #include "platform/media/text.h"
 #include "platform/media/visuals.h"
 #include "platform/physics/collider.h"
@@ -26,6 +29,9 @@
 #include "scenes/office/office_room.h"
 #include "scenes/prefabs/player_rig.h"
 #include "scenes/prefabs/smart_phone.h"
+#include "story/fan_rotation.h"
+#include "story/make_it_blink.h"
+#include "story/playsound.h"
 
 using rw::Color;
 using rw::Vector3;
@@ -201,6 +207,42 @@ void BuildDeskProps(rw::World& w) {
   LooseBox(w, "CoffeeMug", {-0.62f, kDeskTop + 0.05f, 1.0f}, {0.08f, 0.1f, 0.08f}, 0.3f,
            Paint(Color(0.85f, 0.85f, 0.8f)))
       ->AddComponent<rw::Grabbable>();
+
+  // A desk fan at the back right corner, its head facing the chair: the blades turn about the
+  // head's own z axis, which points at the player.
+  auto chrome = Paint(Color(0.7f, 0.72f, 0.75f), "FanChrome");
+  StaticBlock(w, "DeskFanBase", {0.62f, kDeskTop + 0.015f, 1.04f}, {0.14f, 0.03f, 0.12f}, chrome);
+  StaticBlock(w, "DeskFanStem", {0.62f, kDeskTop + 0.12f, 1.04f}, {0.02f, 0.18f, 0.02f}, chrome);
+  rw::SceneObject* fan = w.CreateObject("DeskFan");
+  fan->transform().setPosition({0.62f, kDeskTop + 0.24f, 1.0f});
+  fan->AddComponent<Fan_Rotation>()->speed = 540;
+  for (int i = 0; i < 3; ++i) {
+    rw::SceneObject* blade = w.CreateObject("Blade", &fan->transform());
+    blade->transform().setLocalRotation(rw::Quaternion::Euler(0, 0, 120.0f * static_cast<float>(i)));
+    blade->transform().setLocalPosition(blade->transform().localRotation() * Vector3(0.05f, 0, 0));
+    blade->transform().setLocalScale({0.1f, 0.035f, 0.004f});
+    blade->AddComponent<rw::Renderer>(rw::MeshKind::Box, Paint(Color(0.35f, 0.55f, 0.75f), "FanBlade"));
+  }
+
+  // The service bell at the desk's front right corner: a fingertip on its plunger rings it.
+  rw::SceneObject* bell = w.CreateObject("DeskBell");
+  bell->transform().setPosition({0.62f, kDeskTop, 0.64f});
+  rw::SceneObject* dome = w.CreateObject("Dome", &bell->transform());
+  dome->transform().setLocalPosition({0, 0.025f, 0});
+  dome->transform().setLocalScale({0.08f, 0.05f, 0.08f});
+  dome->AddComponent<rw::Renderer>(rw::MeshKind::Sphere, Paint(Color(0.85f, 0.7f, 0.25f), "BellBrass"));
+  rw::SceneObject* plunger = w.CreateObject("Plunger", &bell->transform());
+  plunger->transform().setLocalPosition({0, 0.06f, 0});
+  auto* volume = plunger->AddComponent<rw::BoxCollider>();
+  volume->setSize({0.04f, 0.03f, 0.04f});
+  volume->setIsTrigger(true);
+  auto* ring = plunger->AddComponent<rw::SoundSource>();
+  ring->setClip(rw::placeholder::Chord("DeskBellRing", 0.9, {1318.5f, 1975.5f, 2637.0f}));
+  ring->setPlayOnAwake(false);
+  rw::Ref<Playsound> rings = plunger->AddComponent<Playsound>();
+  plunger->AddComponent<FingertipButton>()->buttonPressed = [rings] {
+    if (rings) rings->Clicky();
+  };
 }
 
 void BuildWalls(rw::World& w) {
@@ -229,6 +271,11 @@ void BuildWalls(rw::World& w) {
   Label(w, "CaseBoardText",
         "CASE FILE #118\n\nLog in at the computer:\nyour case notes hold\nthe door code.",
         {-1.7f, 1.55f, kFarWallZ - 0.035f}, rw::Quaternion::identity(), 0.075f, ink);
+  // The neon over the case board flashes once a second.
+  Label(w, "CaseOpenNeon", "CASE OPEN", {-1.7f, 2.1f, kFarWallZ - 0.03f}, rw::Quaternion::identity(),
+        0.12f, Color(1.0f, 0.25f, 0.35f))
+      ->sceneObject()
+      .AddComponent<MakeItBlink>();
   Label(w, "CalendarText", "DECEMBER 1994", {0.35f, 1.95f, kFarWallZ - 0.01f},
         rw::Quaternion::identity(), 0.06f, Color(0.6f, 0.1f, 0.1f));
 }

@@ -8,7 +8,7 @@
 #include "platform/physics/rigidbody.h"
 #include "scenes/autoplay/autoplay.h"
 #include "scenes/sandbox/phone_visit.h"
-#include "scenes/sandbox/sandbox_button.h"
+#include "hands/fingertip_button.h"
 #include "scenes/sandbox/sandbox_scene.h"
 
 namespace scenes {
@@ -31,7 +31,7 @@ std::string Describe(Vector3 v) {
 
 bool PressTheButton(autoplay::Run& run, rw::vr::ScriptedPlayer& p) {
   rw::SceneObject* button = run.Need("Button");
-  const SandboxButton* state = button ? button->GetComponent<SandboxButton>() : nullptr;
+  const FingertipButton* state = button ? button->GetComponent<FingertipButton>() : nullptr;
   if (!state) return run.Fail("the button is not a button");
   const int before = state->presses;
   p.PokeWithRight(*button);

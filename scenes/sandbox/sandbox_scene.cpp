@@ -23,7 +23,8 @@
 #include "scenes/sandbox/doorway.h"
 #include "scenes/sandbox/lamp_dimmer.h"
 #include "scenes/sandbox/phone_showcase.h"
-#include "scenes/sandbox/sandbox_button.h"
+#include "hands/fingertip_button.h"
+#include "platform/core/log.h"
 
 using rw::Color;
 using rw::Vector3;
@@ -151,7 +152,7 @@ void BuildSandbox(rw::World& w, bool holdPhone) {
   volume->setIsTrigger(true);
   auto* click = button->AddComponent<rw::SoundSource>();
   click->setClip(rw::placeholder::Tone("ButtonClick", 0.08, 1200));
-  auto* press = button->AddComponent<SandboxButton>();
+  auto* press = button->AddComponent<FingertipButton>();
   press->clickSound = click;
 
   rw::SceneObject* lamp = w.CreateObject("Lamp");
@@ -164,7 +165,11 @@ void BuildSandbox(rw::World& w, bool holdPhone) {
   glow->range = 4;
   glow->setEnabled(false);
   rw::Ref<rw::Light> glowRef = glow;
-  press->buttonPressed = [glowRef, bulb] {
+  rw::Ref<FingertipButton> pressRef = press;
+  press->buttonPressed = [glowRef, bulb, pressRef] {
+    // The tour and the replay test read who pressed from the log.
+    rw::SceneObject* hand = pressRef ? pressRef->handTouchingButton.get() : nullptr;
+    rw::Log("Button pressed by ", hand ? hand->name() : "nobody");
     if (!glowRef) return;
     glowRef->setEnabled(!glowRef->enabled());
     bulb->color = glowRef->enabled() ? Color(1, 0.9f, 0.6f) : Color(0.3f, 0.3f, 0.25f);

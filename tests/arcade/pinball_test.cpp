@@ -167,6 +167,75 @@ TEST_F(Pinball, ABallAtRestIsFlownBackAndLaunchedAgainWithoutUsingABall) {
   EXPECT_GT(BallBody().velocity().magnitude(), 0.5f) << "launched again";
 }
 
+TEST_F(Pinball, ABallRolledBackToThePlungerIsLaunchedAgainFromThere) {
+  LoadHall();
+  PressStart();
+  Seconds(0.5);
+  // A launch too weak for the top: the ball rolls back down the lane to the plunger's stop.
+  rw::Transform& field = world().Find("PinballKestosGrp/Field")->transform();
+  BallBody().setPosition(field.TransformPoint({0.267f, scenes::kPinballRadius + 0.001f, 0.2f}));
+  BallBody().setVelocity(field.TransformDirection({0, 0, 0.3f}));
+  Seconds(3);
+  PinballModifier& ball = *Ball().GetComponent<PinballModifier>();
+  ASSERT_TRUE(ball.pinballAtStart);
+  ASSERT_TRUE(ball.AtRest());
+  PressStart();
+  EXPECT_TRUE(ball.notActive) << "launched from where it lies, not flown back";
+  Seconds(0.1);
+  EXPECT_LT(field.InverseTransformDirection(BallBody().velocity()).z, -0.5f) << "up the lane";
+  EXPECT_FALSE(ball.pinballStuck);
+  EXPECT_EQ(table().gameBalls, 1);
+}
+
+// Fast balls at the rails, the top corners' arcs and into the corners, from afar and from just
+// short of them: the ball stays on the field and ends up back in play.
+TEST_F(Pinball, TheRailsHoldTheBallOnTheFieldAtEverySpeed) {
+  LoadHall();
+  rw::Transform& field = world().Find("PinballKestosGrp/Field")->transform();
+  struct Shot {
+    const char* what;
+    Vector3 from, velocity;  // on the field, in its own frame
+  } const shots[] = {
+      {"top rail at 3 m/s", {0, 0, -0.45f}, {0, 0, -3}},
+      {"top rail at 12 m/s from close", {0, 0, -0.53f}, {0, 0, -12}},
+      {"left rail at 3 m/s, slanting", {-0.2f, 0, 0}, {-2, 0, 2}},
+      {"left rail at 6 m/s from close", {-0.28f, 0, 0}, {-6, 0, 0}},
+      {"right rail at 8 m/s from close", {0.22f, 0, 0}, {8, 0, 0}},
+      {"top right arc at 12 m/s", {0.267f, 0, -0.40f}, {0, 0, -12}},
+      {"top left arc at 8 m/s", {-0.22f, 0, -0.50f}, {-6, 0, -6}},
+      {"along the top rail into the corner", {0.1f, 0, -0.45f}, {-2.8f, 0, -2.7f}},
+  };
+  for (const Shot& shot : shots) {
+    // A shot that ended in the drain has a fresh ball come to the plunger 1.5 s later.
+    for (int wait = 0; wait < 200 && !world().FindWithTag("Pinball"); ++wait) Steps(1);
+    Vector3 from = shot.from;
+    from.y = scenes::kPinballRadius;
+    BallBody().setPosition(field.TransformPoint(from));
+    BallBody().setVelocity(field.TransformDirection(shot.velocity));
+    BallBody().WakeUp();
+    for (int step = 0; step < 36; ++step) {
+      Steps(1);
+      rw::SceneObject* ball = world().FindWithTag("Pinball");
+      if (!ball) break;  // drained
+      const Vector3 at = field.InverseTransformPoint(ball->transform().position());
+      // A fast ball may sink into a rail for a step before it is pushed back (the physics meets
+      // it only once it touches), but it never gets through: the old 2 cm walls let it out.
+      ASSERT_LT(std::abs(at.x), 0.35f) << shot.what << " step " << step;
+      ASSERT_GT(at.z, -0.6f) << shot.what << " step " << step;
+      ASSERT_GT(at.y, 0.0f) << shot.what << " step " << step;
+      ASSERT_LT(at.y, 0.05f) << shot.what << " step " << step;
+    }
+    rw::SceneObject* ball = world().FindWithTag("Pinball");
+    if (!ball) continue;
+    const Vector3 at = field.InverseTransformPoint(ball->transform().position());
+    EXPECT_LE(std::abs(at.x), 0.3f - scenes::kPinballRadius + 1e-3f) << shot.what;
+    // In front of the top right arc (the line from (0.2, -0.55) to (0.3, -0.43)), not behind it.
+    if (at.x > 0.2f) {
+      EXPECT_GT(at.z, -0.55f + (at.x - 0.2f) * 1.2f) << shot.what;
+    }
+  }
+}
+
 // The playthrough's game: three balls played with the flippers to the last drain.
 TEST_F(Pinball, TheScriptedPlayerPlaysAGameToItsLastDrain) {
   Load(scene_names::kArcadeOnlyMode);

@@ -152,6 +152,12 @@ class World {
   SceneObject* Instantiate(std::string_view prefab, Vector3 position, Quaternion rotation);
   // Parked instances of the prefab, ready for reuse.
   int ParkedInstanceCount(const Prefab* prefab) const;
+  // Makes sure `count` instances of the prefab exist, spawned or parked, so a scene's busiest
+  // moment spawns without building a new one (a scene builder calls it with its peak). The
+  // missing ones are built inactive, so none of their hooks run and nothing sees them, and are
+  // parked by this frame's destroy pass. A scene change frees them with the other parked
+  // instances: the next scene reserves its own. A builder that activates its root defeats this.
+  void ReserveInstances(const Prefab* prefab, int count);
 
   // ---- scenes ----
   void RegisterScene(std::string name, SceneBuilder build);
@@ -196,6 +202,11 @@ class World {
   void setClock(std::unique_ptr<LocalClock> clock) { clock_ = std::move(clock); }
   // Routines started and not yet finished or stopped, in every behaviour.
   size_t runningRoutineCount() const;
+  // Room for `routines` routines alive at once (children included) and as many pending Invokes,
+  // so that a scene's busiest moment grows none of the scheduler's lists. Only ever grows; a
+  // scene builder calls it with its peak. (Routine frames come from a pool of their own that
+  // grows a chunk at a time and lives across scene loads: routine.h.)
+  void ReserveRoutines(size_t routines);
 
   template <class T>
   T& system();
@@ -248,8 +259,9 @@ class World {
   void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
   SceneObject* FindInRoots(std::string_view path) const;
   // Prefab pools (prefab_pool.cpp).
+  // A dormant build is inactive from its root's creation on (ReserveInstances).
   SceneObject* BuildInstance(const Prefab* prefab, Transform* parent, const Vector3* position,
-                             const Quaternion* rotation);
+                             const Quaternion* rotation, bool dormant = false);
   int PrefabIndex(const Prefab* prefab) const;
   SceneObject* ReuseObject(std::string_view name);
   void FinishRebuild(detail::PooledInstance& instance);
