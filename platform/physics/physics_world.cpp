@@ -6,9 +6,15 @@
 
 namespace rw {
 
-PhysicsWorld::PhysicsWorld(World& world) : scene_(std::make_unique<physics_detail::Scene>(world)) {}
+PhysicsWorld::PhysicsWorld(World& world)
+    : scene_(std::make_unique<physics_detail::Scene>(world)), world_(world) {
+  sceneLoadedListener_ =
+      world.AddSceneLoadedListener([this](const std::string&) { scene_->KeepHeadroom(); });
+}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  world_.RemoveSceneLoadedListener(sceneLoadedListener_);
+}
 
 void PhysicsWorld::FixedStep(World& world) {
   scene_->Step(world.time().fixedDeltaTime);

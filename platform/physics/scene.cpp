@@ -144,13 +144,28 @@ void Scene::Reserve(const PhysicsBudget& budget) {
   }
   while (colliders_.size() + spareColliders_.size() < colliders)
     spareColliders_.push_back(std::make_unique<ColliderRec>());
-  ReserveBulletMemory(bodies * kBulletBytesPerBody + colliders * kBulletBytesPerCollider);
+  // Memory for what is to come: those taking part now have theirs.
+  size_t liveBodies = 0, liveColliders = 0;
+  for (const auto& b : bodies_) liveBodies += b->dead ? 0 : 1;
+  for (const auto& c : colliders_) liveColliders += c->dead ? 0 : 1;
+  ReserveBulletMemory((bodies - std::min(bodies, liveBodies)) * kBulletBytesPerBody +
+                      (colliders - std::min(colliders, liveColliders)) * kBulletBytesPerCollider);
   // The solver's arrays, sized to the budget rather than to the next step that outgrows them.
   const int solverBodies = static_cast<int>(bodies) + 1;
   if (solverBodies > reservedBodies_) {
     reservedBodies_ = std::max(64, 2 * solverBodies);
     solver_->Reserve(reservedBodies_, std::max(reservedJoints_, 16));
   }
+}
+
+void Scene::KeepHeadroom() {
+  // A quarter more than the scene has at its start, and a few besides: the prizes that drop and
+  // the balls that join later come out of these without a scene having to declare them.
+  size_t liveBodies = 0, liveColliders = 0;
+  for (const auto& b : bodies_) liveBodies += b->dead ? 0 : 1;
+  for (const auto& c : colliders_) liveColliders += c->dead ? 0 : 1;
+  Reserve({.bodies = static_cast<int>(liveBodies + liveBodies / 4 + 16),
+           .colliders = static_cast<int>(liveColliders + liveColliders / 4 + 32)});
 }
 
 PhysicsMemory Scene::memory() const {

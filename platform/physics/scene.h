@@ -80,6 +80,8 @@ class Scene {
 
   // ---- budgets (PhysicsWorld::Reserve) ----
   void Reserve(const PhysicsBudget& budget);
+  // Once a scene has loaded: room for a quarter more than it has (and a few besides).
+  void KeepHeadroom();
   PhysicsMemory memory() const;
 
   // ---- stepping ----

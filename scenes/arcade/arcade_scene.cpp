@@ -11,7 +11,9 @@ namespace scenes {
 
 namespace {
 
-// The areas in order: later ones wire themselves to what the earlier ones made.
+// The areas in order: later ones wire themselves to what the earlier ones made. That wiring is
+// all the order is for: the scripted playthrough plays every cabinet from what it sees, so a new
+// cabinet's bodies may go in anywhere.
 void BuildArcade(rw::World& w, bool arcadeOnly) {
   ArcadeBuild arcade(w, arcadeOnly);
   BuildArcadeHall(arcade);

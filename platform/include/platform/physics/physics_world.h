@@ -114,7 +114,8 @@ class PhysicsWorld final : public WorldSystem {
   // collider). A scene that stays within its budget spawns and steps without a heap allocation;
   // one that goes over grows as it goes (a chunk at a time, each as large as all before it).
   // Only ever grows; a second call with the same budget, or the same scene loaded again, takes
-  // nothing more. Scene builders call it with their peak.
+  // nothing more. Scene builders call it with their peak; every scene, once loaded, gets room
+  // for a quarter more bodies and colliders than it starts with (and a few besides) on its own.
   void Reserve(const PhysicsBudget& budget);
   // The simulation's memory pool, shared by every physics world of the process.
   PhysicsMemory memory() const;
@@ -125,6 +126,8 @@ class PhysicsWorld final : public WorldSystem {
   physics_detail::Scene& scene() { return *scene_; }
 
   std::unique_ptr<physics_detail::Scene> scene_;
+  World& world_;
+  int sceneLoadedListener_ = 0;
 };
 
 }  // namespace rw
