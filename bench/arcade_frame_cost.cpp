@@ -17,6 +17,7 @@
 #include "arcade/sports/air_hockey_manager.h"
 #include "arcade/sports/bball_manager.h"
 #include "arcade/sports/claw_machine_manager.h"
+#include "arcade/sports/game_manager.h"
 #include "arcade/sports/pinball_manager.h"
 #include "arcade/sports/pinball_modifier.h"
 #include "arcade/sports/skee_ball_manager.h"
@@ -32,6 +33,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/vr/scripted_player.h"
 #include "scenes/arcade/arcade_basketball.h"
+#include "scenes/arcade/arcade_falling_items.h"
 #include "scenes/arcade/arcade_pinball.h"
 #include "scenes/register_scenes.h"
 
@@ -302,6 +304,72 @@ void BM_SportsCabinetsFrame(benchmark::State& state) {
   state.counters["pinball_games"] = static_cast<double>(pinballGames);
 }
 BENCHMARK(BM_SportsCabinetsFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
+
+// One warm frame of the hall while falling-items games are played one after another: the girl
+// is run under the lowest item on the screen (so disks are caught and bombs end games), and START
+// is pressed again once the title is back.
+void BM_FallingItemsFrame(benchmark::State& state) {
+  rw::log::SetEcho(false);
+  if (!bench_support::UseFreshDataFolder(state, "fallingitems")) return;
+  rw::World world;
+  scenes::RegisterScenes(world);
+  world.LoadSceneNow(scene_names::kArcadeMainGame);
+  rw::vr::ScriptedPlayer player(world, *world.Find("PlayerRig"));
+  GameManager* game = world.FindFirstOfKind<GameManager>();
+  rw::SceneObject* knob = world.Find(scenes::kFallingItemsKnob);
+  rw::SceneObject* start = world.Find(scenes::kFallingItemsStart);
+  if (!game || !knob || !start) {
+    state.SkipWithError("the hall has no falling-items cabinet");
+    return;
+  }
+  const rw::Transform& cabinet = game->transform();
+  const rw::Vector3 head = cabinet.TransformPoint({0, 1.62f, 0.78f});
+  player.SetHeadPose(head, rw::Quaternion::LookRotation(cabinet.TransformPoint({0, 1.45f, 0}) - head));
+  player.Frames(2);
+  if (!player.GrabWithRight(*knob)) {
+    state.SkipWithError("the falling-items joystick could not be taken");
+    return;
+  }
+  const rw::Vector3 grip = player.HandPosition(rw::vr::Hand::Right);
+  rw::Vector3 hand = grip;
+  const rw::Transform& area = game->bombSpotParent->transform();
+  const rw::Transform& girl = game->littleOne->transform();
+  int games = 0;
+  auto play = [&] {
+    if (!game->gameStart && game->titleText->activeSelf()) {
+      player.PokeWithLeft(*start);  // runs its own frames
+      ++games;
+    }
+    float lowest = 1e9f, target = girl.localPosition().x;
+    // The items are the play area's template copies ("FallingDisk(Clone)", "FallingBomb(Clone)").
+    for (const rw::Transform* item : area.children())
+      if (item->sceneObject().name().ends_with("(Clone)") && item->localPosition().y < lowest) {
+        lowest = item->localPosition().y;
+        target = item->localPosition().x;
+      }
+    const float dx = target - girl.localPosition().x;
+    const float side = std::abs(dx) < 0.1f ? 0.0f : (dx > 0 ? 1.0f : -1.0f);
+    hand = rw::Vector3::MoveTowards(hand, grip + cabinet.rotation() * rw::Vector3(-0.05f * side, 0, 0), 0.01f);
+    player.MoveHand(rw::vr::Hand::Right, hand);
+    player.Frames(1);
+  };
+  // Ten minutes of games: the pools have seen as many items at once as a game brings.
+  for (int i = 0; i < 72 * 600; ++i) play();
+  const int gamesBefore = games;
+  int64_t frames = 0;
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    const uint64_t at = bench_support::Allocations();
+    play();
+    allocations += bench_support::Allocations() - at;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(allocations) / static_cast<double>(frames));
+  state.counters["games"] = games - gamesBefore;
+  state.counters["best"] = game->highScore;
+}
+BENCHMARK(BM_FallingItemsFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
 
 }  // namespace
 

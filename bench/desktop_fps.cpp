@@ -1,11 +1,16 @@
 // Frames per second of the desktop backend at 1280x720, and the CPU time of the simulation part
 // of each frame (World::RunFrame) beside the drawing's. Run it under Xvfb with Mesa's software
-// renderer (`xvfb-run -a build/release/bench/desktop_fps`) or with SDL_VIDEODRIVER=offscreen.
-// The game's "Sandbox" scene is measured when it is registered; until then a stand-in room of
-// the same kind (floor, furniture, lights, labels, a particle effect, the camera rig).
+// renderer (`xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/desktop_fps`) or with
+// SDL_VIDEODRIVER=offscreen; `LP_NUM_THREADS=0` keeps the software renderer on one thread, which
+// measures its own work with far less noise on a busy machine.
+// First a bare clear and swap of the window (the floor of any frame), then an empty scene, the
+// game's "Sandbox" and its arcade, each also as a share of the bare rate (`of_clear_and_swap`).
+// Without the game's scenes registered a stand-in room of the same kind (floor, furniture,
+// lights, labels, a particle effect, the camera rig) takes the Sandbox's place.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -72,11 +77,55 @@ void BuildStandInRoom(rw::World& w) {
       ->fadeOnStart = false;
 }
 
-// The scene drawn: a game scene by name, the stand-in room, or "Empty" (nothing but the
-// camera: what a clear and a swap cost, the floor every scene stands on).
-void BM_DesktopFrame(benchmark::State& state, const char* sceneName) {
+rw::DesktopOptions BenchOptions() {
+  rw::DesktopOptions options;
+  options.vsync = false;
+  options.resizable = false;
+  options.readInput = false;
+  options.sound = rw::DesktopOptions::Sound::Off;
+  options.fixedFrameSeconds = 1.0 / 72.0;
+  return options;
+}
+
+void UseOffscreenWithoutDisplay() {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+// Frames per second of a bare clear and swap of the window, once measured: every scene's rate
+// is also given as a share of it (`of_clear_and_swap`).
+double bareFramesPerSecond = 0;
+
+// The window cleared and presented, nothing else: the floor under any frame.
+void BM_ClearAndSwap(benchmark::State& state) {
+  UseOffscreenWithoutDisplay();
+  rw::log::SetEcho(false);
+  rw::World world;
+  rw::DesktopBackend backend(world, BenchOptions());
+  std::string error;
+  if (!backend.Open(error)) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  for (int i = 0; i < 60; ++i) backend.ClearAndSwap();
+  int64_t frames = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    backend.ClearAndSwap();
+    ++frames;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  bareFramesPerSecond = static_cast<double>(frames) / seconds;
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.SetLabel(backend.rendererName() + " " + std::to_string(backend.viewWidth()) + "x" +
+                 std::to_string(backend.viewHeight()));
+}
+
+// The scene drawn: a game scene by name, the stand-in room, or "Empty" (nothing but the
+// camera: the view's own clear, the overlay and the swap).
+void BM_DesktopFrame(benchmark::State& state, const char* sceneName) {
+  UseOffscreenWithoutDisplay();
   rw::log::SetEcho(false);
   rw::World world;
   scenes::RegisterScenes(world);
@@ -90,32 +139,33 @@ void BM_DesktopFrame(benchmark::State& state, const char* sceneName) {
     world.RegisterScene("DesktopBench", BuildStandInRoom);
     world.LoadSceneNow("DesktopBench");
   }
-  rw::DesktopOptions options;
-  options.vsync = false;
-  options.resizable = false;
-  options.readInput = false;
-  options.sound = rw::DesktopOptions::Sound::Off;
-  options.fixedFrameSeconds = 1.0 / 72.0;
-  rw::DesktopBackend backend(world, options);
+  rw::DesktopBackend backend(world, BenchOptions());
   std::string error;
   if (!backend.Open(error)) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }
-  for (int i = 0; i < 120; ++i)
-    backend.Frame(1.0 / 72.0);  // warm: uploads, caches, pools
+  // Warm (uploads, caches, pools, programs) and past the scenes' opening fade from black, so
+  // what is measured is play.
+  for (int i = 0; i < 216; ++i)
+    backend.Frame(1.0 / 72.0);
 
   const uint64_t allocsBefore = bench_support::Allocations();
   double simulation = 0, drawing = 0;
   int64_t frames = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     backend.Frame(1.0 / 72.0);
     simulation += backend.lastSimulationSeconds();
     drawing += backend.lastRenderSeconds();
     ++frames;
   }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double n = static_cast<double>(frames);
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+  if (bareFramesPerSecond > 0)
+    state.counters["of_clear_and_swap"] = benchmark::Counter(n / seconds / bareFramesPerSecond);
   state.counters["simulation_us"] = benchmark::Counter(simulation / n * 1e6);
   state.counters["draw_us"] = benchmark::Counter(drawing / n * 1e6);
   state.counters["allocs_per_frame"] =
@@ -125,6 +175,7 @@ void BM_DesktopFrame(benchmark::State& state, const char* sceneName) {
   state.SetLabel(backend.rendererName() + " " + std::to_string(backend.viewWidth()) + "x" +
                  std::to_string(backend.viewHeight()));
 }
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_DesktopFrame, Empty, "Empty")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -292,5 +292,72 @@ TEST_F(RenderTest, F1ShowsAndHidesTheHelpPanel) {
   EXPECT_EQ(Capture().rgba, before.rgba);
 }
 
+// Point and spot lights light what they reach and nothing beyond: a grey floor in the dark with
+// a low point light on the left and a spot shining straight down on the right.
+class LightTest : public DesktopTest {
+ protected:
+  static constexpr float kGrey = 0.6f;
+  void SetUp() override {
+    world().BeginBuild();
+    auto floorMaterial = std::make_shared<rw::Material>(std::string(), "Floor");
+    floorMaterial->color = {kGrey, kGrey, kGrey, 1};
+    world().CreateObject("Floor")->AddComponent<rw::Renderer>(rw::MeshKind::Plane, floorMaterial);
+    rw::SceneObject* bulb = world().CreateObject("Bulb");
+    bulb->transform().setPosition({-1.2f, 0.5f, 3});
+    rw::Light* point = bulb->AddComponent<rw::Light>();
+    point->type = rw::LightType::Point;
+    point->intensity = 1.5f;
+    point->range = 1.5f;
+    rw::SceneObject* lamp = world().CreateObject("Lamp");
+    lamp->transform().SetPositionAndRotation({1.2f, 2, 3}, rw::Quaternion::Euler(90, 0, 0));
+    rw::Light* spot = lamp->AddComponent<rw::Light>();
+    spot->type = rw::LightType::Spot;
+    spot->intensity = 1.5f;
+    spot->range = 4;
+    spot->spotAngle = 40;  // 0.73 m across at the floor
+    rig_ = world().CreateObject("Rig");
+    rw::vr::CameraRig::Build(*rig_);
+    world().EndBuild();
+    rw::DesktopOptions o = SmallWindow();
+    o.drawHands = false;
+    Open(o);
+    Frames(3);
+  }
+  float FloorAt(const rw::Screenshot& shot, rw::Vector3 point) {
+    const rw::Transform& eye = *rig_->GetComponent<rw::vr::CameraRig>()->centerEyeAnchor;
+    int x = 0, y = 0;
+    EXPECT_TRUE(ProjectToPixel(point, eye, 90, shot.width, shot.height, x, y));
+    return Luminance(shot.PixelAt(x, y));
+  }
+  rw::SceneObject* rig_ = nullptr;
+};
+
+TEST_F(LightTest, PointAndSpotLightsLightWhatTheyReachOnly) {
+  const rw::Screenshot shot = Capture();
+  // Unlit floor shows the ambient share of its colour.
+  const float ambient = FloorAt(shot, {-1.2f, 0, 6});
+  EXPECT_NEAR(ambient, 0.32f * kGrey, 0.03f);
+  const struct {
+    const char* where;
+    rw::Vector3 point;
+    bool lit;
+  } cases[] = {
+      {"under the bulb", {-1.2f, 0, 3}, true},
+      {"beside the bulb, in its range", {-0.4f, 0, 3}, true},
+      {"under the spot", {1.2f, 0, 3}, true},
+      {"beside the spot's cone, in its range", {2.2f, 0, 3}, false},
+      {"between the two", {0, 0, 4.6f}, false},
+  };
+  for (const auto& c : cases) {
+    const float seen = FloorAt(shot, c.point);
+    if (c.lit)
+      EXPECT_GT(seen, ambient + 0.15f) << c.where;
+    else
+      EXPECT_NEAR(seen, ambient, 0.02f) << c.where;
+  }
+  // The light falls off with distance.
+  EXPECT_GT(FloorAt(shot, {-1.2f, 0, 3}), FloorAt(shot, {-0.4f, 0, 3}) + 0.05f);
+}
+
 }  // namespace
 }  // namespace desktop_testing

@@ -155,6 +155,10 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
 
   desktop::CameraView camera;
   desktop::GloveDraw gloves[vr::kHandCount];
+  desktop::OverlayState overlayState;
+  // Whether the player's view was drawn since the window opened, and whether the last one went
+  // straight to the window (no image effects) rather than through the view's image chain.
+  bool viewDrawn = false, viewInWindow = false;
   int width = 0, height = 0;
   double simulationSeconds = 0, renderSeconds = 0;
 
@@ -189,7 +193,8 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene has its own depth buffer
+    // The view is drawn straight into the window when no image effect needs it as an image.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -607,6 +612,79 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     return !world.quitRequested();
   }
 
+  void UpdateOverlayState() {
+    desktop::OverlayState& state = overlayState;
+    state = desktop::OverlayState{};
+    if (ScreenFader* f = fader.get(); f && f->isActiveAndEnabled()) {
+      state.fadeAlpha = f->currentAlpha();
+      state.fadeColor = f->fadeColor;
+    }
+    state.showHint = options.showHint;
+    state.help = simulator.helpShown();
+    state.gameKeyboard = simulator.gameKeyboard();
+    state.systemMenu = simulator.overlayOpen();
+    state.headsetOff = !simulator.frame().headsetMounted;
+    state.activeHand = simulator.activeHand();
+    state.gripLatched[0] = simulator.gripLatched(vr::Hand::Left);
+    state.gripLatched[1] = simulator.gripLatched(vr::Hand::Right);
+    state.gamepad = controls.gamepad.connected;
+    state.notice = notice;
+    vr::Haptics* haptics = world.findSystem<vr::Haptics>();
+    for (int h = 0; h < vr::kHandCount; ++h) {
+      state.grip[h] = simulator.frame().controller(static_cast<vr::Hand>(h)).handTrigger;
+      state.haptic[h] =
+          haptics ? haptics->channel(static_cast<vr::Hand>(h)).frameAmplitude() / 255.0f : 0;
+    }
+  }
+
+  // The player's view from the frame's camera, gloves, focus and overlay state: the scene, the
+  // highlight and the reach marker, the image effects of the eye's object, then the overlay.
+  // Without an enabled image effect it is drawn straight into the window's back buffer, as
+  // copying a finished image there would cost a full-view pass of its own; with one, or when
+  // `forCapture`, it goes through the view's image chain (which Capture reads), copied to the
+  // window unless for a capture.
+  void DrawView(bool forCapture) {
+    vr::CameraRig* r = ActiveRig();
+    SceneObject* eye = r ? &r->centerEyeAnchor->sceneObject() : nullptr;
+    const bool inWindow = !forCapture && !post->HasImageEffects(eye);
+    if (inWindow) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, width, height);
+    } else {
+      post->BeginScene(desktop::PostProcess::kView, width, height);
+    }
+    scene->Draw(*media, camera, gloves, vr::kHandCount);
+    if (options.drawHands) {
+      // The highlight pulses gently, so it reads as a hint rather than the object's colour.
+      const float pulse =
+          0.16f + 0.06f * std::sin(static_cast<float>(frameIndex) * 0.12f);
+      const Color c = CursorColor();
+      scene->DrawHighlights(highlighted, {c.r * pulse, c.g * pulse, c.b * pulse, 1});
+      // A constant size on screen, near or far.
+      if (focus.hasPoint)
+        scene->DrawMarker(focus.point, 0.012f * Vector3::Distance(focus.point, camera.eye),
+                          CursorColor());
+    }
+    if (!inWindow) post->Finish(desktop::PostProcess::kView, eye);
+    overlay->Draw(overlayState, scene->font(), width, height);
+    if (!inWindow && !forCapture) post->Present();
+    if (!forCapture) {
+      viewDrawn = true;
+      viewInWindow = inWindow;
+    }
+  }
+
+  // The last frame's picture: read from the view's chain, drawn into it again first when the
+  // frame went straight to the window (the same state draws the same pixels).
+  bool CaptureView(Screenshot& out) {
+    if (!viewDrawn) return false;
+    if (viewInWindow) {
+      DrawView(true);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    return post->Capture(desktop::PostProcess::kView, out.width, out.height, out.rgba);
+  }
+
   bool Frame(double frameSeconds) {
     if (!open || closed) return false;
     const double start = Now();
@@ -654,45 +732,8 @@ struct DesktopBackend::Impl final : desktop::PokeProbe {
     audio.Sync(*media, camera.eye, camera.rotation, options.fixedFrameSeconds <= 0);
 
     pictures->Draw(*media, *scene);
-    post->BeginScene(desktop::PostProcess::kView, width, height);
-    scene->Draw(*media, camera, gloves, vr::kHandCount);
-    if (options.drawHands) {
-      // The highlight pulses gently, so it reads as a hint rather than the object's colour.
-      const float pulse =
-          0.16f + 0.06f * std::sin(static_cast<float>(frameIndex) * 0.12f);
-      const Color c = CursorColor();
-      scene->DrawHighlights(highlighted, {c.r * pulse, c.g * pulse, c.b * pulse, 1});
-      // A constant size on screen, near or far.
-      if (focus.hasPoint)
-        scene->DrawMarker(focus.point, 0.012f * Vector3::Distance(focus.point, camera.eye),
-                          CursorColor());
-    }
-    vr::CameraRig* r = ActiveRig();
-    post->Finish(desktop::PostProcess::kView, r ? &r->centerEyeAnchor->sceneObject() : nullptr);
-
-    desktop::OverlayState state;
-    if (ScreenFader* f = fader.get(); f && f->isActiveAndEnabled()) {
-      state.fadeAlpha = f->currentAlpha();
-      state.fadeColor = f->fadeColor;
-    }
-    state.showHint = options.showHint;
-    state.help = simulator.helpShown();
-    state.gameKeyboard = simulator.gameKeyboard();
-    state.systemMenu = simulator.overlayOpen();
-    state.headsetOff = !simulator.frame().headsetMounted;
-    state.activeHand = simulator.activeHand();
-    state.gripLatched[0] = simulator.gripLatched(vr::Hand::Left);
-    state.gripLatched[1] = simulator.gripLatched(vr::Hand::Right);
-    state.gamepad = controls.gamepad.connected;
-    state.notice = notice;
-    vr::Haptics* haptics = world.findSystem<vr::Haptics>();
-    for (int h = 0; h < vr::kHandCount; ++h) {
-      state.grip[h] = simulator.frame().controller(static_cast<vr::Hand>(h)).handTrigger;
-      state.haptic[h] =
-          haptics ? haptics->channel(static_cast<vr::Hand>(h)).frameAmplitude() / 255.0f : 0;
-    }
-    overlay->Draw(state, scene->font(), width, height);
-    post->Present();
+    UpdateOverlayState();
+    DrawView(false);
     scene->Collect();
     pictures->Collect();
 
@@ -734,7 +775,7 @@ DesktopBackend::NativeGraphics DesktopBackend::nativeGraphics() const {
 }
 bool DesktopBackend::Capture(Screenshot& out) {
   if (!impl_->open) return false;
-  return impl_->post->Capture(desktop::PostProcess::kView, out.width, out.height, out.rgba);
+  return impl_->CaptureView(out);
 }
 bool DesktopBackend::CaptureTexture(const Texture& cameraTarget, Screenshot& out) {
   if (!impl_->open) return false;
@@ -778,6 +819,15 @@ int DesktopBackend::viewHeight() const {
 }
 const std::string& DesktopBackend::rendererName() const {
   return impl_->rendererName;
+}
+void DesktopBackend::ClearAndSwap() {
+  if (!impl_->open) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, impl_->width, impl_->height);
+  const Color& sky = impl_->camera.background;
+  glClearColor(sky.r, sky.g, sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  SDL_GL_SwapWindow(impl_->window);
 }
 double DesktopBackend::lastSimulationSeconds() const {
   return impl_->simulationSeconds;

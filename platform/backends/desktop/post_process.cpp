@@ -152,6 +152,15 @@ PostProcess::Chain* PostProcess::ChainOf(uint64_t handle, Target*& target) {
   return target->fbo ? &c : nullptr;
 }
 
+bool PostProcess::HasImageEffects(SceneObject* camera) {
+  if (!camera) return false;
+  effects_.clear();
+  camera->GetComponents<ImageEffect>(effects_);
+  for (ImageEffect* effect : effects_)
+    if (effect->isActiveAndEnabled()) return true;
+  return false;
+}
+
 void PostProcess::Finish(int chain, SceneObject* camera) {
   Chain& c = chains_[static_cast<size_t>(chain)];
   glDisable(GL_DEPTH_TEST);

@@ -38,6 +38,10 @@ class PostProcess final : public ImageEffectBackend {
   int NewChain();
   void FreeChain(int chain);
 
+  // Whether `camera` (may be null) has an enabled image effect: without one a chain would only
+  // copy the scene's image.
+  bool HasImageEffects(SceneObject* camera);
+
   // Makes the chain's images `width` x `height` and binds its scene image (with depth).
   void BeginScene(int chain, int width, int height);
   // Runs the enabled image effects of `camera` (may be null) on the chain; the resulting image

@@ -46,30 +46,13 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &l.vao);
   }
   if (particleTexture_) glDeleteTextures(1, &particleTexture_);
-  for (GLuint p : litVariants_)
-    if (p) glDeleteProgram(p);
   if (unlitProgram_) glDeleteProgram(unlitProgram_);
 }
 
 bool SceneRenderer::Init(const std::string& fontPath, std::string& error) {
-  const std::string fragment = shaders::kLitFragment;
-  const size_t afterVersion = fragment.find('\n') + 1;
-  for (int n = 0; n <= shaders::kMaxLights; ++n) {
-    const std::string source = fragment.substr(0, afterVersion) + "#define LIGHT_COUNT " +
-                               std::to_string(n) + "\n" + fragment.substr(afterVersion);
-    const GLuint program = BuildProgram("lit", shaders::kLitVertex, source);
-    if (!program) break;
-    litVariants_[n] = program;
-    const auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
-    litVariantU_[n] = {at("uModel"),    at("uViewProj"), at("uNormalMatrix"), at("uColor"),
-                       at("uTex"),      at("uHasTex"),   at("uUnlit"),        at("uEye"),
-                       at("uAmbient"),  at("uLightCount"), at("uLightPos"),   at("uLightDir"),
-                       at("uLightColor")};
-  }
-  lit_ = litVariants_[shaders::kMaxLights];
-  litU_ = litVariantU_[shaders::kMaxLights];
+  if (!lit_.Init(error)) return false;
   unlitProgram_ = BuildProgram("unlit", shaders::kUnlitVertex, shaders::kUnlitFragment);
-  if (!lit_ || !unlitProgram_) {
+  if (!unlitProgram_) {
     error = "the renderer's shaders do not build on this OpenGL driver (see the log)";
     return false;
   }
@@ -121,80 +104,115 @@ void SceneRenderer::SetupLights(MediaSystem& media) {
   media.lights().ForEach([&](Light& light) {
     if (!light.lit() || sceneLightCount_ >= kMaxSceneLights) return;
     const Transform& t = light.transform();
-    const Vector3 p = t.position(), d = t.forward();
-    const int i = sceneLightCount_++ * 4;
-    const float type = light.type == LightType::Directional
-                           ? 0.0f
-                           : (light.type == LightType::Point ? 1.0f : 2.0f);
-    scenePos_[i] = p.x, scenePos_[i + 1] = p.y, scenePos_[i + 2] = p.z, scenePos_[i + 3] = type;
-    sceneDir_[i] = d.x, sceneDir_[i + 1] = d.y, sceneDir_[i + 2] = d.z;
-    sceneDir_[i + 3] = std::cos(math::Clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad);
-    sceneColor_[i] = light.color.r * light.intensity;
-    sceneColor_[i + 1] = light.color.g * light.intensity;
-    sceneColor_[i + 2] = light.color.b * light.intensity;
-    sceneColor_[i + 3] = std::max(light.range, 0.01f);
+    const Vector3 p = t.position(), d = t.forward().normalized();
+    SceneLight& l = sceneLights_[sceneLightCount_++];
+    l = SceneLight{};
+    l.kind = light.type == LightType::Directional ? 0 : (light.type == LightType::Point ? 1 : 2);
+    l.position = p;
+    l.range = std::max(light.range, 0.01f);
+    l.pos[0] = p.x, l.pos[1] = p.y, l.pos[2] = p.z;
+    if (l.kind == 0) {
+      l.dir[0] = -d.x, l.dir[1] = -d.y, l.dir[2] = -d.z;
+    } else {
+      l.dir[0] = d.x, l.dir[1] = d.y, l.dir[2] = d.z;
+      // The cone's edge, and where inside it the light reaches full strength.
+      const float edge = std::cos(math::Clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad);
+      l.dir[3] = edge;
+      l.pos[3] = edge + (1 - edge) * 0.2f;
+    }
+    l.color[0] = light.color.r * light.intensity;
+    l.color[1] = light.color.g * light.intensity;
+    l.color[2] = light.color.b * light.intensity;
+    l.color[3] = 1 / (l.range * l.range);
   });
   if (sceneLightCount_ == 0) {
     // A scene without lights still reads: a soft key light from above, behind the viewer's
     // right shoulder.
     const Vector3 d = Vector3(0.3f, -1.0f, 0.45f).normalized();
-    sceneLightCount_ = 1;
-    scenePos_[3] = 0;
-    sceneDir_[0] = d.x, sceneDir_[1] = d.y, sceneDir_[2] = d.z;
-    sceneColor_[0] = sceneColor_[1] = sceneColor_[2] = 0.72f;
-    sceneColor_[3] = 1;
+    SceneLight& l = sceneLights_[sceneLightCount_++];
+    l = SceneLight{};
+    l.kind = 0;
+    l.range = 1;
+    l.dir[0] = -d.x, l.dir[1] = -d.y, l.dir[2] = -d.z;
+    l.color[0] = l.color[1] = l.color[2] = 0.72f;
+    l.color[3] = 1;
   }
+  ChooseAllLights(allLights_);
 }
 
-void SceneRenderer::UploadLights(const int* indices, int count) {
-  if (count == lightCount_ && std::equal(indices, indices + count, uploaded_)) return;
-  for (int k = 0; k < count; ++k) {
-    const int from = indices[k] * 4, to = k * 4;
-    std::copy(scenePos_ + from, scenePos_ + from + 4, lightPos_ + to);
-    std::copy(sceneDir_ + from, sceneDir_ + from + 4, lightDir_ + to);
-    std::copy(sceneColor_ + from, sceneColor_ + from + 4, lightColor_ + to);
-    uploaded_[k] = indices[k];
-  }
-  lightCount_ = count;
-  lit_ = litVariants_[count];
-  litU_ = litVariantU_[count];
-  glUseProgram(lit_);
-  glUniform1i(litU_.lightCount, lightCount_);
-  if (count == 0) return;
-  glUniform4fv(litU_.lightPos, lightCount_, lightPos_);
-  glUniform4fv(litU_.lightDir, lightCount_, lightDir_);
-  glUniform4fv(litU_.lightColor, lightCount_, lightColor_);
-}
-
-void SceneRenderer::UseLightsNear(Vector3 centre, float radius) {
-  int chosen[shaders::kMaxLights];
-  int count = 0;
-  for (int i = 0; i < sceneLightCount_ && count < shaders::kMaxLights; ++i) {
-    const float* p = scenePos_ + i * 4;
-    const bool directional = p[3] < 0.5f;
-    if (!directional) {
-      const float reach = sceneColor_[i * 4 + 3] + radius;
-      if ((Vector3(p[0], p[1], p[2]) - centre).sqrMagnitude() > reach * reach) continue;
+void SceneRenderer::AddLightsOfKind(uint8_t kind, const Vector3* centre, float radius,
+                                    LightSet& out, uint8_t& kindCount) const {
+  for (int i = 0; i < sceneLightCount_ && out.count < shaders::kMaxLights; ++i) {
+    const SceneLight& l = sceneLights_[i];
+    if (l.kind != kind) continue;
+    if (centre && kind != 0) {
+      const float reach = l.range + radius;
+      if ((l.position - *centre).sqrMagnitude() > reach * reach) continue;
     }
-    chosen[count++] = i;
+    out.index[out.count++] = i;
+    ++kindCount;
   }
-  UploadLights(chosen, count);
 }
 
-void SceneRenderer::UseAllLights() {
-  int chosen[shaders::kMaxLights];
-  const int count = std::min(sceneLightCount_, shaders::kMaxLights);
-  for (int i = 0; i < count; ++i) chosen[i] = i;
-  UploadLights(chosen, count);
+void SceneRenderer::ChooseLightsNear(Vector3 centre, float radius, LightSet& out) const {
+  out = LightSet{};
+  AddLightsOfKind(0, &centre, radius, out, out.directional);
+  AddLightsOfKind(1, &centre, radius, out, out.point);
+  AddLightsOfKind(2, &centre, radius, out, out.spot);
+}
+
+void SceneRenderer::ChooseAllLights(LightSet& out) const {
+  out = LightSet{};
+  AddLightsOfKind(0, nullptr, 0, out, out.directional);
+  AddLightsOfKind(1, nullptr, 0, out, out.point);
+  AddLightsOfKind(2, nullptr, 0, out, out.spot);
+}
+
+void SceneRenderer::UseLit(bool textured, bool unlit, const LightSet& lights) {
+  LitVariant variant;
+  variant.textured = textured;
+  variant.unlit = unlit;
+  if (!unlit) {
+    variant.directional = lights.directional;
+    variant.point = lights.point;
+    variant.spot = lights.spot;
+  }
+  LitProgram& p = lit_.Get(variant);
+  if (&p != litInUse_) {
+    glUseProgram(p.id);
+    litInUse_ = &p;
+  }
+  if (p.cameraPass != sweep_) {
+    p.cameraPass = sweep_;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, camera_->viewProjection.m);
+    glUniform3f(p.eye, camera_->eye.x, camera_->eye.y, camera_->eye.z);
+    glUniform3f(p.ambient, kAmbient, kAmbient, kAmbient);
+    glUniform1i(p.tex, 0);
+  }
+  if (unlit || lights.count == 0) return;
+  if (p.lightPass == sweep_ && p.lightCount == lights.count &&
+      std::equal(lights.index, lights.index + lights.count, p.lights))
+    return;
+  for (int k = 0; k < lights.count; ++k) {
+    const SceneLight& l = sceneLights_[lights.index[k]];
+    std::copy(l.pos, l.pos + 4, lightPos_ + k * 4);
+    std::copy(l.dir, l.dir + 4, lightDir_ + k * 4);
+    std::copy(l.color, l.color + 4, lightColor_ + k * 4);
+    p.lights[k] = lights.index[k];
+  }
+  p.lightPass = sweep_;
+  p.lightCount = lights.count;
+  glUniform4fv(p.lightPos, lights.count, lightPos_);
+  glUniform4fv(p.lightDir, lights.count, lightDir_);
+  glUniform4fv(p.lightColor, lights.count, lightColor_);
 }
 
 void SceneRenderer::DrawLit(const GpuMesh& mesh, const Mat4& model, const Mat3& normals,
-                            const Color& color, GLuint texture, bool unlit) {
-  glUniformMatrix4fv(litU_.model, 1, GL_FALSE, model.m);
-  glUniformMatrix3fv(litU_.normalMatrix, 1, GL_FALSE, normals.m);
-  glUniform4f(litU_.color, color.r, color.g, color.b, color.a);
-  glUniform1i(litU_.hasTex, texture ? 1 : 0);
-  glUniform1i(litU_.unlit, unlit ? 1 : 0);
+                            const Color& color, GLuint texture) {
+  const LitProgram& p = *litInUse_;
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, model.m);
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normals.m);
+  glUniform4f(p.color, color.r, color.g, color.b, color.a);
   if (texture) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -205,6 +223,7 @@ void SceneRenderer::DrawLit(const GpuMesh& mesh, const Mat4& model, const Mat3& 
 
 void SceneRenderer::UseUnlit(const Mat4& mvp, GLuint texture, int mode, const Color& tint) {
   glUseProgram(unlitProgram_);
+  litInUse_ = nullptr;
   glUniformMatrix4fv(unlitU_.mvp, 1, GL_FALSE, mvp.m);
   glUniform1i(unlitU_.tex, 0);
   glUniform1i(unlitU_.texMode, texture ? mode : 0);
@@ -239,17 +258,8 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
 
+  litInUse_ = nullptr;  // other passes used other programs since
   SetupLights(media);
-  for (int n = 0; n <= shaders::kMaxLights; ++n) {
-    const LitUniforms& u = litVariantU_[n];
-    glUseProgram(litVariants_[n]);
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, camera.viewProjection.m);
-    glUniform3f(u.eye, camera.eye.x, camera.eye.y, camera.eye.z);
-    glUniform3f(u.ambient, kAmbient, kAmbient, kAmbient);
-    glUniform1i(u.tex, 0);
-  }
-  lightCount_ = -1;  // the program's lights are this frame's from now on
-  UseAllLights();
 
   // The view's six planes from the combined matrix: each is the last row plus or minus another.
   const Mat4& vp = camera.viewProjection;
@@ -279,45 +289,47 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
     if (!r.visible() || !seen(r)) return;
     const GpuMesh* mesh = meshes_->For(r);
     if (!mesh) return;
+    Vector3 centre;
+    float radius = 0;
+    if (!InView(*mesh, r.transform(), centre, radius)) return;
     const Material* m = r.material.get();
     const Color color = m ? m->color : Color::white();
     GLuint texture = videos_.TextureForRenderer(&r);
     if (!texture && m) texture = textures_->For(m->mainTexture);
-    if (color.a < 1) {
-      transparent_.push_back({ItemKind::Mesh, 0, distanceTo(r.transform()), &r, mesh, texture});
-      return;
-    }
-    Vector3 centre;
-    float radius = 0;
-    if (!InView(*mesh, r.transform(), centre, radius)) return;
-    opaque_.push_back({distanceTo(r.transform()), &r, mesh, texture, centre, radius});
+    const bool unlit = IsUnlit(r.material);
+    if (color.a < 1)
+      transparent_.push_back({ItemKind::Mesh, 0, distanceTo(r.transform()), &r, mesh, texture,
+                              unlit, centre, radius});
+    else
+      opaque_.push_back({distanceTo(r.transform()), &r, mesh, texture, unlit, centre, radius});
   });
   std::sort(opaque_.begin(), opaque_.end(),
             [](const Opaque& a, const Opaque& b) { return a.distance < b.distance; });
+  LightSet lights;
   for (const Opaque& o : opaque_) {
-    UseLightsNear(o.centre, o.radius);
+    if (!o.unlit) ChooseLightsNear(o.centre, o.radius, lights);
+    UseLit(o.texture != 0, o.unlit, lights);
     const Transform& t = o.renderer->transform();
     const Material* m = o.renderer->material.get();
     DrawLit(*o.mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()),
-            m ? m->color : Color::white(), o.texture, IsUnlit(o.renderer->material));
+            m ? m->color : Color::white(), o.texture);
   }
-  UseAllLights();
   for (int i = 0; i < gloveCount; ++i)
     if (gloves[i].visible && !gloves[i].translucent) DrawGlove(gloves[i]);
 
+  const auto other = [&](ItemKind kind, int order, const Component& c) {
+    transparent_.push_back({kind, order, distanceTo(c.transform()), &c, nullptr, 0, true, {}, 0});
+  };
   media.spriteRenderers().ForEach([&](SpriteRenderer& s) {
-    if (s.visible() && seen(s))
-      transparent_.push_back(
-          {ItemKind::Sprite, s.sortingOrder, distanceTo(s.transform()), &s, nullptr, 0});
+    if (s.visible() && seen(s)) other(ItemKind::Sprite, s.sortingOrder, s);
   });
   if (font_.loaded())
     media.textLabels().ForEach([&](TextLabel& l) {
-      if (l.visible() && !l.text().empty() && seen(l))
-        transparent_.push_back({ItemKind::Label, 0, distanceTo(l.transform()), &l, nullptr, 0});
+      if (l.visible() && !l.text().empty() && seen(l)) other(ItemKind::Label, 0, l);
     });
   media.particleSystems().ForEach([&](ParticleSystem& p) {
     if (p.isActiveAndEnabled() && p.particleCount() > 0 && seen(p))
-      transparent_.push_back({ItemKind::Particles, 0, distanceTo(p.transform()), &p, nullptr, 0});
+      other(ItemKind::Particles, 0, p);
   });
 
   // Far to near, so blending composes; sorting order first, as sprites are layered by it.
@@ -334,9 +346,10 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
       case ItemKind::Mesh: {
         const auto& r = *static_cast<const Renderer*>(item.item);
         const Transform& t = r.transform();
-        glUseProgram(lit_);
+        if (!item.unlit) ChooseLightsNear(item.centre, item.radius, lights);
+        UseLit(item.texture != 0, item.unlit, lights);
         DrawLit(*item.mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()),
-                r.material ? r.material->color : Color::white(), item.texture, IsUnlit(r.material));
+                r.material ? r.material->color : Color::white(), item.texture);
         break;
       }
       case ItemKind::Sprite:
@@ -468,7 +481,7 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system) {
 }
 
 void SceneRenderer::DrawGlove(const GloveDraw& g) {
-  glUseProgram(lit_);
+  UseLit(false, false, allLights_);
   const float side = g.left ? -1.0f : 1.0f;  // the thumb is at -X on the right hand
   const Color skin = g.left ? Color{0.55f, 0.62f, 0.78f, 1} : Color{0.82f, 0.68f, 0.55f, 1};
   const Color tint = g.active ? skin : skin * 0.8f;
@@ -477,7 +490,7 @@ void SceneRenderer::DrawGlove(const GloveDraw& g) {
                         Color c) {
     const Vector3 p = g.position + g.rotation * localPos;
     const Quaternion q = g.rotation * localRot;
-    DrawLit(mesh, Mat4::TRS(p, q, size), Mat3::NormalMatrix(q, size), c, 0, false);
+    DrawLit(mesh, Mat4::TRS(p, q, size), Mat3::NormalMatrix(q, size), c, 0);
   };
   if (!g.pointerOnly) {
     const GpuMesh& box = meshes_->primitive(MeshKind::Box);
@@ -505,15 +518,16 @@ void SceneRenderer::DrawGlove(const GloveDraw& g) {
   const Quaternion none = Quaternion::identity();
   glDisable(GL_DEPTH_TEST);
   const Color idle{g.pointerColor.r * 0.65f, g.pointerColor.g * 0.65f, g.pointerColor.b * 0.65f, 1};
+  UseLit(false, true, allLights_);
   DrawLit(meshes_->primitive(MeshKind::Sphere), Mat4::TRS(g.pointer, none, Vector3::one() * 0.02f),
-          Mat3::NormalMatrix(none, Vector3::one()), g.active ? g.pointerColor : idle, 0, true);
+          Mat3::NormalMatrix(none, Vector3::one()), g.active ? g.pointerColor : idle, 0);
   glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::DrawHighlights(std::span<Renderer* const> renderers, const Color& glow) {
   if (renderers.empty() || !camera_) return;
-  glUseProgram(lit_);
-  glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, camera_->viewProjection.m);
+  litInUse_ = nullptr;
+  UseLit(false, true, allLights_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -524,7 +538,7 @@ void SceneRenderer::DrawHighlights(std::span<Renderer* const> renderers, const C
     const GpuMesh* mesh = meshes_->For(*r);
     if (!mesh) continue;
     const Transform& t = r->transform();
-    DrawLit(*mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()), glow, 0, true);
+    DrawLit(*mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()), glow, 0);
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -534,11 +548,11 @@ void SceneRenderer::DrawHighlights(std::span<Renderer* const> renderers, const C
 void SceneRenderer::DrawMarker(Vector3 point, float size, const Color& color) {
   if (!camera_) return;
   const Quaternion none = Quaternion::identity();
-  glUseProgram(lit_);
-  glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, camera_->viewProjection.m);
+  litInUse_ = nullptr;
+  UseLit(false, true, allLights_);
   glDisable(GL_DEPTH_TEST);
   DrawLit(meshes_->primitive(MeshKind::Sphere), Mat4::TRS(point, none, Vector3::one() * size),
-          Mat3::NormalMatrix(none, Vector3::one()), color, 0, true);
+          Mat3::NormalMatrix(none, Vector3::one()), color, 0);
   glEnable(GL_DEPTH_TEST);
   glBindVertexArray(0);
 }

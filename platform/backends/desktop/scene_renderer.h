@@ -13,6 +13,7 @@
 
 #include "font_atlas.h"
 #include "gl_math.h"
+#include "lit_programs.h"
 #include "mesh_library.h"
 #include "shaders.h"
 #include "texture_cache.h"
@@ -101,10 +102,6 @@ class SceneRenderer {
   void Collect();
 
  private:
-  struct LitUniforms {
-    GLint model, viewProj, normalMatrix, color, tex, hasTex, unlit, eye, ambient, lightCount,
-        lightPos, lightDir, lightColor;
-  };
   struct UnlitUniforms {
     GLint mvp, tex, texMode, tint;
   };
@@ -128,11 +125,25 @@ class SceneRenderer {
     const void* item;
     const GpuMesh* mesh;
     GLuint texture;
+    bool unlit;
+    Vector3 centre;  // meshes: the bounding sphere in the world
+    float radius;
+  };
+
+  // Lights chosen for one mesh, grouped by kind as the lit program's arrays hold them:
+  // directional, then point, then spot; indices into the pass's scene lights.
+  struct LightSet {
+    int count = 0;
+    uint8_t directional = 0, point = 0, spot = 0;
+    int index[shaders::kMaxLights] = {};
   };
 
   void SetupLights(MediaSystem& media);
+  // Makes the variant for this material and these lights (none for unlit) current, with this
+  // pass's camera and the lights uploaded if the program does not hold them yet.
+  void UseLit(bool textured, bool unlit, const LightSet& lights);
   void DrawLit(const GpuMesh& mesh, const Mat4& model, const Mat3& normals, const Color& color,
-               GLuint texture, bool unlit);
+               GLuint texture);
   bool IsUnlit(const std::shared_ptr<Material>& material);
   void DrawSprite(const SpriteRenderer& sprite);
   void DrawLabel(const TextLabel& label);
@@ -146,13 +157,9 @@ class SceneRenderer {
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<VertexStream> stream_;
   FontAtlas font_;
-  // The lit program in one variant per light count (the count a constant, so the lights' loop
-  // is unrolled: the software renderer shades a pixel several times faster that way); lit_ and
-  // litU_ are the variant in use.
-  GLuint litVariants_[shaders::kMaxLights + 1] = {};
-  LitUniforms litVariantU_[shaders::kMaxLights + 1] = {};
-  GLuint lit_ = 0, unlitProgram_ = 0;
-  LitUniforms litU_{};
+  LitPrograms lit_;
+  LitProgram* litInUse_ = nullptr;
+  GLuint unlitProgram_ = 0;
   UnlitUniforms unlitU_{};
   GLuint particleTexture_ = 0;
 
@@ -163,6 +170,7 @@ class SceneRenderer {
     const Renderer* renderer;
     const GpuMesh* mesh;
     GLuint texture;
+    bool unlit;
     Vector3 centre;  // the mesh's bounding sphere in the world
     float radius;
   };
@@ -170,11 +178,12 @@ class SceneRenderer {
   // the bounding sphere.
   bool InView(const GpuMesh& mesh, const Transform& t, Vector3& centre, float& radius) const;
   // The lights a mesh is given: every directional light and the point and spot lights whose
-  // range reaches its bounding sphere, at most kMaxLights; uploaded only when the set changes.
-  // Each light costs every pixel the mesh covers, so a light that cannot reach it is left out.
-  void UseLightsNear(Vector3 centre, float radius);
-  void UseAllLights();
-  void UploadLights(const int* indices, int count);
+  // range reaches its bounding sphere, at most kMaxLights (directional ones first). Each light
+  // costs every pixel the mesh covers, so a light that cannot reach it is left out.
+  void ChooseLightsNear(Vector3 centre, float radius, LightSet& out) const;
+  void ChooseAllLights(LightSet& out) const;
+  void AddLightsOfKind(uint8_t kind, const Vector3* centre, float radius, LightSet& out,
+                       uint8_t& kindCount) const;
 
   const CameraView* camera_ = nullptr;
   std::vector<Opaque> opaque_;
@@ -188,19 +197,24 @@ class SceneRenderer {
   std::unordered_map<uint64_t, LabelMesh> labels_;
   std::vector<GlyphQuad> glyphs_;
   std::vector<float> labelVertices_;
-  uint32_t sweep_ = 0;
+  uint32_t sweep_ = 0;  // counts passes (Draw calls); a program holds one pass's camera
 
-  // Every light of the scene (up to kMaxSceneLights), and the set last uploaded to the program.
+  // Every light of the scene (up to kMaxSceneLights) in the form the lit program takes
+  // (shaders.h), with its kind and reach for choosing.
   static constexpr int kMaxSceneLights = 64;
+  struct SceneLight {
+    uint8_t kind;  // 0 directional, 1 point, 2 spot
+    Vector3 position;
+    float range;
+    float pos[4], dir[4], color[4];
+  };
   int sceneLightCount_ = 0;
-  float scenePos_[4 * kMaxSceneLights] = {};
-  float sceneDir_[4 * kMaxSceneLights] = {};
-  float sceneColor_[4 * kMaxSceneLights] = {};
-  int lightCount_ = 0;
-  int uploaded_[8] = {};
-  float lightPos_[4 * 8] = {};
-  float lightDir_[4 * 8] = {};
-  float lightColor_[4 * 8] = {};
+  SceneLight sceneLights_[kMaxSceneLights] = {};
+  LightSet allLights_;
+  // Staging for one upload of a set's uniforms.
+  float lightPos_[4 * shaders::kMaxLights] = {};
+  float lightDir_[4 * shaders::kMaxLights] = {};
+  float lightColor_[4 * shaders::kMaxLights] = {};
 };
 
 }  // namespace rw::desktop

@@ -5,9 +5,14 @@ namespace rw::desktop::shaders {
 
 inline constexpr int kMaxLights = 8;
 
-// Meshes: per-pixel Lambert with a faint highlight, up to kMaxLights directional, point and spot
-// lights plus ambient. Lighting is two-sided (the normal turns to the viewer), since the game's
-// generated meshes do not promise a winding. Texture v runs up, as mesh uvs do.
+// Meshes: per-pixel Lambert with a faint highlight plus ambient, from up to kMaxLights lights.
+// Lighting is two-sided (the normal turns to the viewer), since the game's generated meshes do
+// not promise a winding. Texture v runs up, as mesh uvs do.
+//
+// The fragment program is built in variants (lit_programs.h): TEXTURED, UNLIT, and the number of
+// each kind of light as constants, DIRECTIONAL_LIGHTS, POINT_LIGHTS and SPOT_LIGHTS, in that
+// order in the light arrays. The software rasteriser runs every side of a branch for every pixel,
+// so a mesh pays only for the texture and the kinds of light it really has.
 inline constexpr const char* kLitVertex = R"(#version 330 core
 in vec3 aPosition;
 in vec3 aNormal;
@@ -27,57 +32,91 @@ void main() {
 }
 )";
 
+// Light uniforms, as the renderer prepares them on the CPU so that pixels do no more than they
+// must:
+//   directional: uLightDir.xyz the unit direction towards the light;
+//   point: uLightPos.xyz the position, uLightColor.w 1 / range squared;
+//   spot: as a point light, and uLightDir.xyz the unit direction it shines, uLightDir.w the
+//     cosine of the half cone (where the light ends), uLightPos.w where it reaches full strength;
+//   every light: uLightColor.rgb its colour times its intensity.
+// Inside a point or spot light's range the light falls off as (1 - d^2 / range^2)^2.
 inline constexpr const char* kLitFragment = R"(#version 330 core
+#ifndef DIRECTIONAL_LIGHTS
+#define DIRECTIONAL_LIGHTS 0
+#endif
+#ifndef POINT_LIGHTS
+#define POINT_LIGHTS 0
+#endif
+#ifndef SPOT_LIGHTS
+#define SPOT_LIGHTS 0
+#endif
+#define LIGHTS (DIRECTIONAL_LIGHTS + POINT_LIGHTS + SPOT_LIGHTS)
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform int uHasTex;
-uniform int uUnlit;
 uniform vec3 uEye;
 uniform vec3 uAmbient;
-uniform int uLightCount;  // unused where LIGHT_COUNT is fixed
-#ifndef LIGHT_COUNT
-#define LIGHT_COUNT uLightCount
+#if LIGHTS > 0
+uniform vec4 uLightPos[LIGHTS];
+uniform vec4 uLightDir[LIGHTS];
+uniform vec4 uLightColor[LIGHTS];
 #endif
-uniform vec4 uLightPos[8];    // xyz position, w type: 0 directional, 1 point, 2 spot
-uniform vec4 uLightDir[8];    // xyz direction the light shines, w cosine of the half cone
-uniform vec4 uLightColor[8];  // rgb colour times intensity, w range
 out vec4 fragColor;
+
+// One light's share: `l` the unit direction to it, `att` its strength here.
+void Shade(vec3 n, vec3 v, vec3 l, float att, vec3 color, inout vec3 diffuse,
+           inout vec3 highlight) {
+  float ndl = max(dot(n, l), 0.0);
+  diffuse += color * (ndl * att);
+  // The 32nd power by squaring: a general power costs many times more per pixel.
+  float s = max(dot(n, normalize(l + v)), 0.0);
+  s *= s;
+  s *= s;
+  s *= s;
+  s *= s;
+  s *= s;
+  highlight += color * (s * 0.12 * att * float(ndl > 0.0));
+}
+
 void main() {
   vec4 base = uColor;
-  if (uHasTex == 1) base *= texture(uTex, vUv);
-  if (uUnlit == 1) { fragColor = base; return; }
+#ifdef TEXTURED
+  base *= texture(uTex, vUv);
+#endif
+#ifdef UNLIT
+  fragColor = base;
+#else
   vec3 n = normalize(vNormal);
   vec3 v = normalize(uEye - vWorld);
   if (dot(n, v) < 0.0) n = -n;
   vec3 diffuse = uAmbient;
   vec3 highlight = vec3(0.0);
-  for (int i = 0; i < LIGHT_COUNT; ++i) {
-    int type = int(uLightPos[i].w + 0.5);
-    vec3 l;
-    float att = 1.0;
-    if (type == 0) {
-      l = -normalize(uLightDir[i].xyz);
-    } else {
-      vec3 d = uLightPos[i].xyz - vWorld;
-      float dist = max(length(d), 1e-4);
-      l = d / dist;
-      float k = clamp(1.0 - (dist * dist) / (uLightColor[i].w * uLightColor[i].w), 0.0, 1.0);
-      att = k * k;
-      if (type == 2) {
-        float c = dot(-l, normalize(uLightDir[i].xyz));
-        float edge = uLightDir[i].w;
-        att *= smoothstep(edge, mix(edge, 1.0, 0.2), c);
-      }
-    }
-    float ndl = max(dot(n, l), 0.0);
-    diffuse += uLightColor[i].rgb * ndl * att;
-    if (ndl > 0.0)
-      highlight += uLightColor[i].rgb * pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * 0.12 * att;
+#if DIRECTIONAL_LIGHTS > 0
+  for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i)
+    Shade(n, v, uLightDir[i].xyz, 1.0, uLightColor[i].rgb, diffuse, highlight);
+#endif
+#if POINT_LIGHTS > 0
+  for (int i = DIRECTIONAL_LIGHTS; i < DIRECTIONAL_LIGHTS + POINT_LIGHTS; ++i) {
+    vec3 d = uLightPos[i].xyz - vWorld;
+    float dist2 = max(dot(d, d), 1e-8);
+    float k = clamp(1.0 - dist2 * uLightColor[i].w, 0.0, 1.0);
+    Shade(n, v, d * inversesqrt(dist2), k * k, uLightColor[i].rgb, diffuse, highlight);
   }
+#endif
+#if SPOT_LIGHTS > 0
+  for (int i = DIRECTIONAL_LIGHTS + POINT_LIGHTS; i < LIGHTS; ++i) {
+    vec3 d = uLightPos[i].xyz - vWorld;
+    float dist2 = max(dot(d, d), 1e-8);
+    vec3 l = d * inversesqrt(dist2);
+    float k = clamp(1.0 - dist2 * uLightColor[i].w, 0.0, 1.0);
+    float cone = smoothstep(uLightDir[i].w, uLightPos[i].w, dot(-l, uLightDir[i].xyz));
+    Shade(n, v, l, k * k * cone, uLightColor[i].rgb, diffuse, highlight);
+  }
+#endif
   fragColor = vec4(base.rgb * diffuse + highlight, base.a);
+#endif
 }
 )";
 

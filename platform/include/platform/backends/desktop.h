@@ -158,6 +158,9 @@ class DesktopBackend {
   // The OpenGL renderer's name (e.g. "llvmpipe (LLVM 15.0.6, 256 bits)").
   const std::string& rendererName() const;
 
+  // The floor every frame stands on, for benchmarks: clears the window to its background colour
+  // and presents it; no world frame, no scene, no overlay.
+  void ClearAndSwap();
   // Seconds of the last frame spent in World::RunFrame, and in drawing (CPU side).
   double lastSimulationSeconds() const;
   double lastRenderSeconds() const;
