@@ -324,6 +324,9 @@ TEST_F(FallingItems, OnlyABetterScoreIsShownPlayedAndSavedAndTheNextVisitShowsIt
   for (const Case& c : {Case{0, 1, true}, Case{1, 1, false}}) {
     Visit(c.stored);
     ASSERT_TRUE(store().Save());
+    // A mark kept in memory only: it reaches the file only if the game's end saves.
+    const int32_t savedTracker = store().hintTracker;
+    store().hintTracker = savedTracker + 7;
     DisksOnly();
     PressStart();
     while (game->gameScore < c.catches) ASSERT_TRUE(CatchOne());
@@ -339,6 +342,7 @@ TEST_F(FallingItems, OnlyABetterScoreIsShownPlayedAndSavedAndTheNextVisitShowsIt
     store().littleBHighScore = -1;
     store().Load();
     EXPECT_EQ(store().littleBHighScore, c.beaten ? c.catches : c.stored) << c.stored;
+    EXPECT_EQ(store().hintTracker, c.beaten ? savedTracker + 7 : savedTracker) << "saved only when beaten";
   }
   // The game starts again on the same save: the cabinet shows the best score kept.
   player.reset();
