@@ -18,6 +18,9 @@
 #include "arcade/sports/tv_trigger.h"
 #include "core/scene_names.h"
 #include "hands/lock_to_point.h"
+#include "locomotion/move_player_oculus.h"
+#include "phone/game_dude_controller.h"
+#include "phone/snake_game_dude.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/world.h"
@@ -140,6 +143,79 @@ void BM_ClawMachineFrame(benchmark::State& state) {
   state.counters["tries"] = claw->tryCount - triesBefore;
 }
 BENCHMARK(BM_ClawMachineFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
+
+// One warm frame of the arcade tape's hall while the handheld console is played: held before the
+// eyes, the snake steered with the stick straight for the food, growing to at most twenty
+// segments (as long as the story's snake gets before the Orvex head), running into its body or a
+// wall and starting again. The tape's console never offers the Orvex head, so the
+// game never ends.
+void BM_GameDudeFrame(benchmark::State& state) {
+  rw::log::SetEcho(false);
+  if (!bench_support::UseFreshDataFolder(state, "console")) return;
+  rw::World world;
+  scenes::RegisterScenes(world);
+  world.LoadSceneNow(scene_names::kArcadeOnlyMode);
+  rw::vr::ScriptedPlayer player(world, *world.Find("PlayerRig"));
+  rw::SceneObject* console = world.Find(kGameDudeName);
+  GameDudeController* controller = console ? console->GetComponent<GameDudeController>() : nullptr;
+  SnakeGameDude* game = controller ? controller->snakeGameDude.get() : nullptr;
+  if (!game) {
+    state.SkipWithError("the hall has no game console");
+    return;
+  }
+  const rw::Vector3 at = console->transform().position();
+  const rw::Vector3 stand{at.x, 1.5f, at.z - 0.45f};
+  player.SetHeadPose(stand, rw::Quaternion::LookRotation(at - stand));
+  player.Frames(2);
+  if (!player.GrabWithRight(*console)) {
+    state.SkipWithError("the console could not be taken");
+    return;
+  }
+  player.MoveHand(rw::vr::Hand::Right, stand + rw::Vector3(0.05f, -0.25f, 0.3f));
+  player.Advance(12.5);
+  player.TapButton(rw::vr::Button::One, rw::vr::Controller::RTouch);
+  if (!game->gridScreenOn) {
+    state.SkipWithError("the console's grid did not come up");
+    return;
+  }
+  // Straight for the food, along x first: "right" runs to smaller i, the stick's up to larger j.
+  auto tile = [](rw::Vector3 p, int& i, int& j) {
+    i = static_cast<int>(std::lround(p.x / SnakeGameDude::kTileX));
+    j = static_cast<int>(std::lround((p.y - SnakeGameDude::kCentreY) / SnakeGameDude::kTileY));
+  };
+  auto play = [&] {
+    int i = 0, j = 0, fi = 0, fj = 0;
+    tile(game->transform().localPosition(), i, j);
+    bool food = false;
+    for (rw::Transform* piece : game->snakeFoodParent->children())
+      if (piece->sceneObject().CompareTag("SnakeFood") && !piece->sceneObject().destroyRequested()) {
+        tile(piece->localPosition(), fi, fj);
+        food = true;
+      }
+    rw::Vector2 stick{1, 0};
+    // Twenty segments, as long as a story's snake gets: on into the wall, and a new game.
+    if (game->tail.size() >= 20) food = false;
+    if (food && fi != i) stick = fi < i ? rw::Vector2{1, 0} : rw::Vector2{-1, 0};
+    else if (food && fj != j) stick = fj > j ? rw::Vector2{0, 1} : rw::Vector2{0, -1};
+    player.PushStick(rw::vr::Hand::Right, stick);
+    player.Frames(1);
+  };
+  // Fifteen minutes: pools, records and lists reach the sizes long play takes them to.
+  for (int i = 0; i < 72 * 900; ++i) play();
+  const int eatenBefore = game->totalCount;
+  int64_t frames = 0;
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    const uint64_t before = bench_support::Allocations();
+    play();
+    allocations += bench_support::Allocations() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(allocations) / static_cast<double>(frames));
+  state.counters["foods_eaten"] = game->totalCount - eatenBefore;
+}
+BENCHMARK(BM_GameDudeFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
 
 // One warm frame of the hall while falling-items games are played one after another: the girl
 // is run under the lowest item on the screen (so disks are caught and bombs end games), and START

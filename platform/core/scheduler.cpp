@@ -85,7 +85,14 @@ void ReleaseSlot(uint32_t s) {
 // 8 KiB), so the first routine of a size needs no heap either; a class that runs dry takes a chunk
 // as large as all it holds already, so a class grows ever more rarely and, once a scene has been
 // played, its peak is covered for good: the pool lives for the process, across scene loads and
-// worlds. Frames above 8 KiB go to the heap.
+// worlds. Frames above 8 KiB go to the heap, and so does every frame in sanitizer builds, so the
+// sanitizer still sees each one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooledFrames = false;
+#else
+constexpr bool kPooledFrames = true;
+#endif
+
 struct FramePool {
   static constexpr std::size_t kClasses = 8;  // 64 B .. 8 KiB
   static constexpr std::size_t kMinChunkBytes = std::size_t{16} << 10;
@@ -97,13 +104,13 @@ struct FramePool {
     FreeFrame* free = nullptr;
     std::size_t frames = 0;  // made so far, in use or free
     std::size_t inUse = 0;
-    std::size_t peak = 0;
   };
   Class classes[kClasses];
   std::size_t chunks = 0;
 
   FramePool() {
-    for (int c = 0; c < static_cast<int>(kClasses); ++c) Grow(c, 1);
+    if (kPooledFrames)
+      for (int c = 0; c < static_cast<int>(kClasses); ++c) Grow(c, 1);
   }
 
   static constexpr std::size_t ClassBytes(int c) { return std::size_t{64} << c; }
@@ -135,7 +142,7 @@ struct FramePool {
     if (!k.free) Grow(c, 1);
     FreeFrame* f = k.free;
     k.free = f->next;
-    k.peak = std::max(k.peak, ++k.inUse);
+    ++k.inUse;
     return f;
   }
 
@@ -161,13 +168,13 @@ namespace detail {
 
 void* AllocateRoutineFrame(std::size_t size) {
   const int c = FramePool::ClassOf(size);
-  if (c < 0) return ::operator new(size);
+  if (c < 0 || !kPooledFrames) return ::operator new(size);
   return Pool().Take(c);
 }
 
 void FreeRoutineFrame(void* p, std::size_t size) {
   const int c = FramePool::ClassOf(size);
-  if (c < 0) {
+  if (c < 0 || !kPooledFrames) {
     ::operator delete(p);
     return;
   }
