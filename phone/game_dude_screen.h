@@ -24,10 +24,10 @@ class GameDudeScreen : public rw::Behaviour {
   rw::Ref<SnakeGameDude> snakeGameDude;
   // A pixel texture of 11 x 11 square cells (its width and height a multiple of 11).
   std::shared_ptr<rw::Texture> picture;
-  rw::Color empty{0.6f, 0.7f, 0.35f};
-  rw::Color lines{0.52f, 0.62f, 0.3f};
-  rw::Color body{0.12f, 0.3f, 0.1f};
-  rw::Color head{0.05f, 0.16f, 0.04f};
+  rw::Color empty{0.55f, 0.75f, 0.72f};
+  rw::Color lines{0.47f, 0.66f, 0.64f};
+  rw::Color body{0.1f, 0.3f, 0.32f};
+  rw::Color head{0.03f, 0.14f, 0.16f};
   rw::Color food{0.75f, 0.12f, 0.1f};
   rw::Color orvex{0.8f, 0.2f, 0.75f};
 

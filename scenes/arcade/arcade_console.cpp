@@ -1,6 +1,7 @@
 // The handheld snake console on a small table in its bay near the entrance, lying on its back
 // with the screen up and its bottom edge toward the player, who stands at the table's front.
 
+#include "phone/snake_game_dude.h"
 #include "platform/media/text.h"
 #include "scenes/arcade/arcade_layout.h"
 #include "scenes/arcade/arcade_scene.h"
@@ -49,6 +50,11 @@ void BuildSnakeConsole(ArcadeBuild& arcade) {
   const Vector3 front = facing * Vector3(0, 0, 1);
   const Vector3 at = bay->floor + Vector3(0, kTableTop + kGameDudeHalfDepth, 0) + front * 0.05f;
   PlaceGameDude(w, arcade.rig, at, Quaternion::LookRotation(Vector3::up(), -front), arcade.arcadeOnly);
+  // Its busiest moment: a snake as long as the grid; food owed after a wall and new food, each
+  // placed in a frame in which eaten food is still on its way out.
+  w.ReserveInstances(w.FindPrefab(kGameDudeBodyPrefab), SnakeGameDude::kTileCount);
+  w.ReserveInstances(w.FindPrefab(kGameDudeFoodPrefab), 4);
+  w.ReserveInstances(w.FindPrefab(kGameDudeOrvexPrefab), 2);
 }
 
 }  // namespace scenes

@@ -43,10 +43,10 @@ constexpr Vector3 kScreenOrigin{0, 0, kFaceZ - 0.008f};
 // The screen's layers, just in front of the face and behind the pieces (z 0.0101 of the grid).
 constexpr float kGlassZ = kFaceZ + 0.0004f - kScreenOrigin.z;
 
-const Color kShell{0.55f, 0.57f, 0.6f};
+const Color kShell{0.3f, 0.22f, 0.5f};
 const Color kOffGlass{0.12f, 0.14f, 0.12f};
-const Color kBlank{0.55f, 0.62f, 0.3f};
-const Color kInk{0.1f, 0.16f, 0.06f};
+const Color kBlank{0.55f, 0.75f, 0.72f};
+const Color kInk{0.05f, 0.15f, 0.18f};
 
 // A flat picture facing the Screen frame's +z (a quad turned half round about y).
 rw::SceneObject* Face(rw::World& w, const char* name, rw::Transform& parent, Vector3 at,
@@ -171,9 +171,9 @@ void BuildConsole(rw::SceneObject& root) {
   knob("Pad", {0.022f, -0.035f, kFaceZ}, {0.022f, 0.007f, 0.004f}, Color(0.15f, 0.15f, 0.17f), rw::MeshKind::Box);
   knob("PadUpright", {0.022f, -0.035f, kFaceZ}, {0.007f, 0.022f, 0.004f}, Color(0.15f, 0.15f, 0.17f),
        rw::MeshKind::Box);
-  knob("ButtonA", {-0.027f, -0.032f, kFaceZ}, {0.009f, 0.009f, 0.004f}, Color(0.6f, 0.1f, 0.3f),
+  knob("ButtonA", {-0.027f, -0.032f, kFaceZ}, {0.009f, 0.009f, 0.004f}, Color(0.95f, 0.75f, 0.15f),
        rw::MeshKind::Sphere);
-  knob("ButtonB", {-0.015f, -0.038f, kFaceZ}, {0.009f, 0.009f, 0.004f}, Color(0.6f, 0.1f, 0.3f),
+  knob("ButtonB", {-0.015f, -0.038f, kFaceZ}, {0.009f, 0.009f, 0.004f}, Color(0.95f, 0.75f, 0.15f),
        rw::MeshKind::Sphere);
   rw::SceneObject* redDot = knob("RedDot", {0.036f, 0.058f, kFaceZ}, {0.004f, 0.004f, 0.002f},
                                  Color(1, 0.1f, 0.1f), rw::MeshKind::Sphere);
@@ -211,9 +211,9 @@ void BuildConsole(rw::SceneObject& root) {
 
   std::vector<uint8_t> pixels(static_cast<size_t>(kGridPixels * kGridPixels * 4), 0);
   for (size_t i = 0; i < pixels.size(); i += 4) {
-    pixels[i] = 153;
-    pixels[i + 1] = 178;
-    pixels[i + 2] = 89;
+    pixels[i] = 140;
+    pixels[i + 1] = 191;
+    pixels[i + 2] = 184;
     pixels[i + 3] = 255;
   }
   auto gridPicture = rw::Texture::FromPixels("GameDudeGrid", kGridPixels, kGridPixels, std::move(pixels));

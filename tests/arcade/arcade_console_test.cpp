@@ -37,8 +37,17 @@ TEST_P(ArcadeConsole, LiesOnItsTableWithinReachAndIsPickedUp) {
   player->SetHeadPose(stand, Quaternion::LookRotation(at - stand));
   Steps(2);
   EXPECT_LT(Vector3::Distance(stand, at), 0.8f);
+  // With smooth movement on (the phone's MOVE screen), the rig's mover knows the console by its
+  // name: the holding hand's stick neither moves nor turns the player.
+  MovePlayerOculus* mover = world().FindFirstOfKind<MovePlayerOculus>();
+  ASSERT_NE(mover, nullptr);
+  mover->smoothLocomotionOn = true;
+  mover->setEnabled(true);
   ASSERT_TRUE(player->GrabWithRight(*console));
   EXPECT_TRUE(game.gameDudeOff) << "switched on when taken";
+  Steps(1);
+  EXPECT_TRUE(mover->gameDudeInRightHand);
+  EXPECT_FALSE(mover->gameDudeInLeftHand);
 }
 
 INSTANTIATE_TEST_SUITE_P(Halls, ArcadeConsole,

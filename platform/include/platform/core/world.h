@@ -48,8 +48,8 @@ struct WorldListSlots {
 }  // namespace detail
 
 // Every object of the world in creation order; an object leaves it in constant time when it is
-// destroyed. Walk it with a range for (or by position: slot(i), null where an object has left;
-// positions hold until the end of a frame that destroys something).
+// destroyed. Walk it with a range for, or by position (slot(i), null where an object has left):
+// positions hold until the world's next destroy step, at the end of the frame or in a scene load.
 using ObjectList = StableList<SceneObject, detail::WorldListSlots::Object>;
 
 // Engine services that take part in the frame (physics, sound, input backends, renderers).
