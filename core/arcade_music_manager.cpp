@@ -1,5 +1,7 @@
 #include "core/arcade_music_manager.h"
 
+#include <algorithm>
+
 #include "core/hint_system.h"
 #include "platform/core/log.h"
 #include "platform/core/validation.h"
@@ -43,12 +45,31 @@ void ArcadeMusicManager::PlayCurrentTrack() {
   }
   audio->setClip(track);
   audio->Play();
+  ScheduleTrackCheck(track->length());
+}
+
+void ArcadeMusicManager::ScheduleTrackCheck(float seconds) {
   pendingChange_ = Invoke(
       [this] {
         pendingChange_ = 0;
-        PlayNextTrack();
+        TrackTimeUp();
       },
-      track->length());
+      seconds);
+}
+
+void ArcadeMusicManager::TrackTimeUp() {
+  if (!audio) return;
+  // The clock ran on while the player was paused: the track has not been heard to its end.
+  const float left = audio->clip() ? audio->clip()->length() - audio->time() : 0;
+  if (audio->isPaused()) {
+    ScheduleTrackCheck(std::max(left, kPausedCheckSeconds));
+    return;
+  }
+  if (audio->isPlaying() && left > kTrackEndSlack) {
+    ScheduleTrackCheck(left);
+    return;
+  }
+  PlayNextTrack();
 }
 
 void ArcadeMusicManager::FadeOutTheMusice() {

@@ -1,7 +1,9 @@
 #pragma once
 // The arcade's background music: four tracks played in a ring from a random start, at the
 // player's volume kept in the progress store. Story events fade it out, duck it while the host
-// speaks, and start it again.
+// speaks, and start it again. A cabinet with music of its own (basketball) pauses the player for
+// its round: the track then waits, and after the round it plays what was left of it before the
+// next begins, so no track starts under the cabinet's music or cuts the resumed one short.
 
 #include <array>
 #include <cstdint>
@@ -15,6 +17,11 @@ class ArcadeMusicManager : public rw::Behaviour {
   static constexpr float kFadeSeconds = 0.25f;
   static constexpr float kVolumeStep = 0.01f;
   static constexpr float kMaxVolumeForStepUp = 0.1f;
+  // A track this close to its end when its time is up has played out (the player's position
+  // trails the game's clock by up to a frame).
+  static constexpr float kTrackEndSlack = 0.1f;
+  // While the player stands paused, how often the track looks again whether it has played out.
+  static constexpr float kPausedCheckSeconds = 0.5f;
 
   // Scene data: the playlist.
   std::array<std::shared_ptr<rw::AudioClip>, 4> arcadeMusic;
@@ -37,8 +44,7 @@ class ArcadeMusicManager : public rw::Behaviour {
   // Half of the chosen volume while the host speaks / the chosen volume again.
   void TempTurnDownVolume();
   void RestoreVolume();
-  // The scheduled track change: the next track of the ring, the following change after its
-  // length.
+  // The track change: the next track of the ring, the following change after its length.
   void PlayNextTrack();
 
   bool isFading() const { return fade_.running(); }
@@ -53,6 +59,10 @@ class ArcadeMusicManager : public rw::Behaviour {
   // Loads and plays the current track and schedules the next change after its length; only one
   // change is ever pending.
   void PlayCurrentTrack();
+  // The track's time is up: the next track if it has played out; otherwise (it was paused) a new
+  // look once what is left of it can have played.
+  void TrackTimeUp();
+  void ScheduleTrackCheck(float seconds);
   // Ends a running fade and puts the volume back to where the fade began.
   void EndFade();
   void StoreVolume();

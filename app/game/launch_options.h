@@ -36,6 +36,13 @@ struct LaunchOptions {
 // past the scenes' opening fade-in.
 inline constexpr int kDefaultScreenshotFrames = 216;
 
+// The scripted playthrough and the soak play in a fresh data folder of their own unless one is
+// given: they save as they go, and a run must neither start from the player's own tapes nor
+// write over them.
+inline bool PlaysInScratchDataFolder(const LaunchOptions& o) {
+  return (o.autoplay || o.monkey) && o.dataDir.empty();
+}
+
 // Parses argv; on failure returns nothing and sets `error`.
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
                                                 std::string& error);

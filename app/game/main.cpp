@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,28 @@ bool HasDisplay() {
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
 }
+
+// A fresh data folder for one run, removed with everything in it when the run ends.
+class ScratchDataFolder {
+ public:
+  ScratchDataFolder() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "rewind-run-XXXXXX").string();
+    if (ec) pattern = "/tmp/rewind-run-XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchDataFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDataFolder(const ScratchDataFolder&) = delete;
+  ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
+  // Empty when no folder could be made.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // "there is no scene named X" with the names there are.
 int NoSuchScene(const rw::World& world, const std::string& name) {
@@ -68,6 +91,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->dataDir.empty()) rw::paths::SetDataFolder(options->dataDir);
+  std::optional<ScratchDataFolder> scratch;
+  if (app::PlaysInScratchDataFolder(*options)) {
+    scratch.emplace();
+    if (scratch->path().empty()) {
+      std::fprintf(stderr, "rewind: could not make a fresh data folder for the run; give one with --data-dir\n");
+      return 1;
+    }
+    rw::paths::SetDataFolder(scratch->path());
+  }
 #ifdef REWIND_STREAMING_ASSETS_DIR
   // Run from its build tree, the game plays the assets that build made (the videos), wherever
   // it is started from.

@@ -96,7 +96,7 @@ void BBallManager::OnUpdate() {
 }
 
 void BBallManager::EndRound() {
-  rw::Log("Time has run out!");
+  rw::log::Write(rw::LogLevel::Info, "Time has run out!");  // a literal: nothing to format
   timeRemaining = 0;
   timerIsRunning = false;
   if (timeText) timeText->setText("0");

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/hint_system.h"
 #include "platform/core/log.h"
@@ -98,12 +100,17 @@ rw::Routine RoboManager::WhiteHealth() {
 
 rw::Routine RoboManager::Welcome() {
   roboWelcomeCounter = 0;
+  // The log's lines for the welcome, written out now as the scene starts rather than as each line
+  // is spoken in the middle of play.
+  std::vector<std::string> logLines;
+  logLines.reserve(roboWelcomeClips.size());
+  for (size_t i = 0; i < roboWelcomeClips.size(); ++i) logLines.push_back(rw::log::Format("Robot: welcome line ", i + 1));
   co_await rw::Wait(kWelcomeDelaySeconds);
   while (roboWelcomeCounter < static_cast<int>(roboWelcomeClips.size())) {
     const std::shared_ptr<rw::AudioClip> line = roboWelcomeClips[roboWelcomeCounter];
     ++roboWelcomeCounter;
     if (Speak(line)) {
-      rw::Log("Robot: welcome line ", roboWelcomeCounter);
+      rw::log::Write(rw::LogLevel::Info, logLines[static_cast<size_t>(roboWelcomeCounter - 1)]);
       SetTalkLights(true);
       co_await rw::Wait(line->length());
       SetTalkLights(false);

@@ -7,8 +7,13 @@ namespace rw::log {
 
 namespace {
 constexpr size_t kKeep = 10000;
+// Room each kept line has before it needs more (longer lines still take what they need).
+constexpr size_t kLineRoom = 128;
 struct Store {
   std::vector<std::string> lines;
+  // Storage for the lines to come: made once, with the first line, and refilled by the lines the
+  // store lets go, so that a line logged in the middle of play allocates nothing.
+  std::vector<std::string> spare;
   uint64_t errors = 0;
   std::string lastError;
   bool echo = std::getenv("REWIND_TEST") == nullptr;
@@ -18,12 +23,29 @@ Store& TheStore() {
   static Store store;
   return store;
 }
+void MakeRoom(Store& s) {
+  if (s.lines.capacity() == 0) {
+    s.lines.reserve(kKeep);
+    s.spare.resize(kKeep);
+    for (std::string& room : s.spare) room.reserve(kLineRoom);
+  }
+  if (s.lines.size() < kKeep) return;
+  // The oldest half goes; its storage serves again.
+  for (size_t i = 0; i < kKeep / 2; ++i) s.spare.push_back(std::move(s.lines[i]));
+  s.lines.erase(s.lines.begin(), s.lines.begin() + kKeep / 2);
+}
 }  // namespace
 
 void Write(LogLevel level, std::string_view line) {
   Store& s = TheStore();
-  if (s.lines.size() >= kKeep) s.lines.erase(s.lines.begin(), s.lines.begin() + kKeep / 2);
-  s.lines.emplace_back(line);
+  MakeRoom(s);
+  if (s.spare.empty()) {
+    s.lines.emplace_back(line);
+  } else {
+    s.lines.push_back(std::move(s.spare.back()));
+    s.spare.pop_back();
+    s.lines.back().assign(line);
+  }
   if (level == LogLevel::Error) {
     ++s.errors;
     s.lastError.assign(line);
@@ -35,7 +57,11 @@ void Write(LogLevel level, std::string_view line) {
 }
 
 const std::vector<std::string>& Lines() { return TheStore().lines; }
-void Clear() { TheStore().lines.clear(); }
+void Clear() {
+  Store& s = TheStore();
+  for (std::string& line : s.lines) s.spare.push_back(std::move(line));
+  s.lines.clear();
+}
 
 bool Contains(std::string_view fragment) {
   for (const std::string& l : TheStore().lines)

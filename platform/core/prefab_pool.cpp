@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 
 namespace rw {
@@ -22,8 +23,24 @@ int World::ParkedInstanceCount(const Prefab* prefab) const {
   return index < 0 ? 0 : static_cast<int>(parkedInstances_[static_cast<size_t>(index)].size());
 }
 
+void World::ReserveInstances(const Prefab* prefab, int count) {
+  const int index = PrefabIndex(prefab);
+  if (index < 0) {
+    LogError("ReserveInstances: not a registered prefab");
+    return;
+  }
+  int have = 0;
+  for (const auto& instance : instances_)
+    if (instance->prefab == index) ++have;
+  if (have >= count) return;
+  // The lists that hold them in play never grow either.
+  parkedInstances_[static_cast<size_t>(index)].reserve(static_cast<size_t>(count));
+  instances_.reserve(instances_.size() + static_cast<size_t>(count - have));
+  for (; have < count; ++have) RequestDestroy(BuildInstance(prefab, nullptr, nullptr, nullptr, true));
+}
+
 SceneObject* World::BuildInstance(const Prefab* prefab, Transform* parent, const Vector3* position,
-                                  const Quaternion* rotation) {
+                                  const Quaternion* rotation, bool dormant) {
   PooledInstance* instance = nullptr;
   if (const int index = PrefabIndex(prefab); index >= 0) {
     auto& parked = parkedInstances_[static_cast<size_t>(index)];
@@ -43,6 +60,8 @@ SceneObject* World::BuildInstance(const Prefab* prefab, Transform* parent, const
   BeginBuild();
   SceneObject* root = prefab->cloneName.empty() ? CreateObject(prefab->name + "(Clone)", parent)
                                                 : CreateObject(prefab->cloneName, parent);
+  // Before it has a component, so that none of the build's hooks runs.
+  if (dormant) root->SetActive(false);
   prefab->build(*root);
   if (position) root->transform().SetPositionAndRotation(*position, *rotation);
   // The creation hooks run inside the rebuild, so objects they create belong to the instance.

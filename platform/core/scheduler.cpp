@@ -1,7 +1,9 @@
 #include "scheduler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <type_traits>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -29,12 +31,24 @@ struct Slot {
   bool killed = false;   // stopped while running; destroyed when it suspends
 };
 
+// Room for this many routines alive at once from the start; World::ReserveRoutines asks for more.
+constexpr size_t kInitialSlots = 1024;
+
 std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);
+  static std::vector<Slot> slots = [] {
+    std::vector<Slot> s;
+    s.reserve(kInitialSlots);
+    s.emplace_back();
+    return s;
+  }();
   return slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> free;
+  static std::vector<uint32_t> free = [] {
+    std::vector<uint32_t> f;
+    f.reserve(kInitialSlots);
+    return f;
+  }();
   return free;
 }
 
@@ -46,6 +60,8 @@ uint32_t AllocateSlot() {
     return s;
   }
   Slots().emplace_back();
+  // Every slot may be free at once: the free list keeps room for the whole table.
+  if (free.capacity() < Slots().capacity()) free.reserve(Slots().capacity());
   return static_cast<uint32_t>(Slots().size() - 1);
 }
 
@@ -63,24 +79,85 @@ void ReleaseSlot(uint32_t s) {
   FreeSlots().push_back(s);
 }
 
-// Size-class pool for coroutine frames: frames are recycled instead of returned to the heap.
+// Coroutine frames come from size classes of 64 B to 8 KiB. A freed frame goes on its class's
+// free list (linked through the frame itself, so freeing never allocates) and serves the next
+// routine of that size. Every class starts with a chunk of 16 KiB (256 frames of 64 B down to 2 of
+// 8 KiB), so the first routine of a size needs no heap either; a class that runs dry takes a chunk
+// as large as all it holds already, so a class grows ever more rarely and, once a scene has been
+// played, its peak is covered for good: the pool lives for the process, across scene loads and
+// worlds. Frames above 8 KiB go to the heap, and so does every frame in sanitizer builds, so the
+// sanitizer still sees each one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooledFrames = false;
+#else
+constexpr bool kPooledFrames = true;
+#endif
+
 struct FramePool {
   static constexpr std::size_t kClasses = 8;  // 64 B .. 8 KiB
-  std::vector<void*> free[kClasses];
+  static constexpr std::size_t kMinChunkBytes = std::size_t{16} << 10;
 
+  struct FreeFrame {
+    FreeFrame* next;
+  };
+  struct Class {
+    FreeFrame* free = nullptr;
+    std::size_t frames = 0;  // made so far, in use or free
+    std::size_t inUse = 0;
+  };
+  Class classes[kClasses];
+  std::size_t chunks = 0;
+
+  FramePool() {
+    if (kPooledFrames)
+      for (int c = 0; c < static_cast<int>(kClasses); ++c) Grow(c, 1);
+  }
+
+  static constexpr std::size_t ClassBytes(int c) { return std::size_t{64} << c; }
   static int ClassOf(std::size_t size) {
-    std::size_t c = 64;
-    for (int i = 0; i < static_cast<int>(kClasses); ++i, c <<= 1)
-      if (size <= c) return i;
+    for (int i = 0; i < static_cast<int>(kClasses); ++i)
+      if (size <= ClassBytes(i)) return i;
     return -1;
   }
-  ~FramePool() {
-    for (auto& list : free)
-      for (void* p : list) ::operator delete(p);
+
+  // Adds at least `count` frames to class c in one chunk. Chunks are never given back: their
+  // frames stay on the free lists.
+  void Grow(int c, std::size_t count) {
+    Class& k = classes[c];
+    const std::size_t bytes = ClassBytes(c);
+    std::size_t n = std::max({count, kMinChunkBytes / bytes, k.frames});
+    // operator new aligns for any frame, and every class size is a multiple of that alignment.
+    auto* chunk = static_cast<std::byte*>(::operator new(n * bytes));
+    for (std::size_t i = n; i-- > 0;) {
+      auto* f = reinterpret_cast<FreeFrame*>(chunk + i * bytes);
+      f->next = k.free;
+      k.free = f;
+    }
+    k.frames += n;
+    ++chunks;
+  }
+
+  void* Take(int c) {
+    Class& k = classes[c];
+    if (!k.free) Grow(c, 1);
+    FreeFrame* f = k.free;
+    k.free = f->next;
+    ++k.inUse;
+    return f;
+  }
+
+  void Give(void* p, int c) {
+    Class& k = classes[c];
+    auto* f = static_cast<FreeFrame*>(p);
+    f->next = k.free;
+    k.free = f;
+    --k.inUse;
   }
 };
+static_assert(std::is_trivially_destructible_v<FramePool>);
 
 FramePool& Pool() {
+  // Trivially destructible: frames of routines still alive at exit may be freed into it.
   static FramePool pool;
   return pool;
 }
@@ -91,23 +168,28 @@ namespace detail {
 
 void* AllocateRoutineFrame(std::size_t size) {
   const int c = FramePool::ClassOf(size);
-  if (c < 0) return ::operator new(size);
-  auto& list = Pool().free[c];
-  if (!list.empty()) {
-    void* p = list.back();
-    list.pop_back();
-    return p;
-  }
-  return ::operator new(std::size_t{64} << c);
+  if (c < 0 || !kPooledFrames) return ::operator new(size);
+  return Pool().Take(c);
 }
 
 void FreeRoutineFrame(void* p, std::size_t size) {
   const int c = FramePool::ClassOf(size);
-  if (c < 0) {
+  if (c < 0 || !kPooledFrames) {
     ::operator delete(p);
     return;
   }
-  Pool().free[c].push_back(p);
+  Pool().Give(p, c);
+}
+
+RoutineFrameStats RoutineFrames() {
+  RoutineFrameStats s;
+  const FramePool& pool = Pool();
+  s.chunks = pool.chunks;
+  for (const auto& k : pool.classes) {
+    s.frames += k.frames;
+    s.inUse += k.inUse;
+  }
+  return s;
 }
 
 void WaitAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> h) const {
@@ -155,8 +237,16 @@ void RoutineHandle::await_suspend(std::coroutine_handle<RoutinePromise> waiter) 
 }
 
 Scheduler::Scheduler(World& world) : world_(world) {
-  order_.reserve(256);
+  order_.reserve(kInitialSlots);
   invocations_.reserve(64);
+}
+
+void Scheduler::Reserve(size_t routines, size_t delayedCalls) {
+  // The slot table is shared by every world; a free slot is never more than the table holds.
+  if (Slots().capacity() < routines + 1) Slots().reserve(routines + 1);
+  if (FreeSlots().capacity() < routines + 1) FreeSlots().reserve(routines + 1);
+  if (order_.capacity() < routines) order_.reserve(routines);
+  if (invocations_.capacity() < delayedCalls) invocations_.reserve(delayedCalls);
 }
 
 Scheduler::~Scheduler() {

@@ -19,6 +19,10 @@ class Scheduler {
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
+  // Room for `routines` routines and `delayedCalls` pending Invokes at once, so that reaching
+  // that many grows no list (World::ReserveRoutines).
+  void Reserve(size_t routines, size_t delayedCalls);
+
   RoutineHandle Start(Behaviour* owner, Routine::Handle frame);
   void Stop(RoutineHandle handle);
   void StopAll(const Behaviour* owner);

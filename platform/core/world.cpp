@@ -38,7 +38,6 @@ World::World(WorldConfig config)
       scheduler_(std::make_unique<Scheduler>(*this)) {
   setFixedDeltaTime(config.fixedStepSeconds);
   objects_.reserve(1024);
-  behaviours_.reserve(1024);
   startQueue_.reserve(256);
   destroyQueue_.reserve(64);
 }
@@ -58,6 +57,8 @@ World::~World() {
 
 size_t World::runningRoutineCount() const { return scheduler_->runningCount(); }
 
+void World::ReserveRoutines(size_t routines) { scheduler_->Reserve(routines, routines); }
+
 // ---- objects --------------------------------------------------------------------------------
 
 SceneObject* World::CreateObject(std::string_view name, Transform* parent) {
@@ -71,7 +72,7 @@ SceneObject* World::CreateObject(std::string_view name, Transform* parent) {
       o->instance_ = rebuilding_;
     }
   }
-  objects_.push_back(o);
+  objects_.Append(o);
   if (parent) o->transform().SetParent(parent, false);
   return o;
 }
@@ -86,7 +87,9 @@ void World::Destroy(SceneObject* object, float delaySeconds) {
 }
 
 void World::Destroy(Component* component) {
-  if (!component || component->destroyRequested_) return;
+  // A component of an object already marked goes with its object.
+  if (!component || component->destroyRequested_ || component->sceneObject().destroyRequested())
+    return;
   if (component == &component->sceneObject().transform()) {
     LogError("A transform cannot be destroyed on its own: destroy ",
              component->sceneObject().path(), " instead");
@@ -240,22 +243,51 @@ void World::AddBehaviour(Behaviour* b) {
     pendingBehaviours_.push_back(b);
     return;
   }
+  ListBehaviour(b);
+}
+
+void World::ListBehaviour(Behaviour* b) {
+  // Appending to its order's list keeps equal orders in creation order; a new order gets its list
+  // in place among the (few) others.
   const int order = b->executionOrder();
-  auto at = std::upper_bound(behaviours_.begin(), behaviours_.end(), order,
-                             [](int o, const Behaviour* x) { return o < x->executionOrder(); });
-  behaviours_.insert(at, b);
+  auto at = std::lower_bound(hookBuckets_.begin(), hookBuckets_.end(), order,
+                             [](const HookBucket& k, int o) { return k.order < o; });
+  if (at == hookBuckets_.end() || at->order != order) at = hookBuckets_.insert(at, {order, {}});
+  b->hookOrder_ = order;
+  at->list.Append(b);
+}
+
+void World::UnlistBehaviour(Behaviour* b) {
+  if (b->hookSlot_ == HookList::kNoSlot) return;
+  auto at = std::lower_bound(hookBuckets_.begin(), hookBuckets_.end(), b->hookOrder_,
+                             [](const HookBucket& k, int o) { return k.order < o; });
+  at->list.Remove(b);
 }
 
 void World::FlushBehaviourAdds() {
   if (iterating_ > 0 || pendingBehaviours_.empty()) return;
-  for (size_t i = 0; i < pendingBehaviours_.size(); ++i) {
-    Behaviour* b = pendingBehaviours_[i];
-    const int order = b->executionOrder();
-    auto at = std::upper_bound(behaviours_.begin(), behaviours_.end(), order,
-                               [](int o, const Behaviour* x) { return o < x->executionOrder(); });
-    behaviours_.insert(at, b);
-  }
+  for (size_t i = 0; i < pendingBehaviours_.size(); ++i) ListBehaviour(pendingBehaviours_[i]);
   pendingBehaviours_.clear();
+}
+
+template <class Fn>
+void World::ForEachBehaviour(Fn fn) {
+  // By position: nothing is added to the lists during the walk (additions wait in
+  // pendingBehaviours_) and nothing compacts them, so every position stays put.
+  ++iterating_;
+  for (size_t k = 0; k < hookBuckets_.size(); ++k) {
+    const HookList& list = hookBuckets_[k].list;
+    for (size_t i = 0; i < list.slotCount(); ++i)
+      if (Behaviour* b = list.slot(i)) fn(b);
+  }
+  --iterating_;
+  FlushBehaviourAdds();
+}
+
+void World::CompactLists() {
+  if (iterating_ > 0 || destroyDepth_ > 0) return;
+  objects_.CompactIfSparse();
+  for (HookBucket& k : hookBuckets_) k.list.CompactIfSparse();
 }
 
 // ---- destruction ----------------------------------------------------------------------------
@@ -335,26 +367,41 @@ void World::ProcessDestroys() {
     for (SceneObject* o : doomed)
       ForEachSystem([o](WorldSystem& sys) { sys.ObjectRemoved(*o); });
 
-    // Drop every list entry before anything is freed.
+    // Drop every list entry before anything is freed. The object and hook lists let each entry
+    // go from its own slot, so this costs what is destroyed; the start, pending and build queues
+    // are short-lived and walked only when one of the dead is in them.
+    bool queuedToStart = false;
+    for (SceneObject* o : doomed) {
+      objects_.Remove(o);
+      for (Behaviour* b : o->behaviours_) {
+        UnlistBehaviour(b);
+        queuedToStart |= b->startQueued_;
+      }
+    }
+    for (Component* c : deadComponents) {
+      if (c->sceneObject().destroyRequested()) continue;
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        UnlistBehaviour(b);
+        queuedToStart |= b->startQueued_;
+      }
+    }
     auto deadBehaviour = [](const Behaviour* b) {
       return b->sceneObject().destroyRequested() || b->destroyRequested_;
     };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), deadBehaviour),
-                      behaviours_.end());
-    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), deadBehaviour),
-                      startQueue_.end());
-    pendingBehaviours_.erase(
-        std::remove_if(pendingBehaviours_.begin(), pendingBehaviours_.end(), deadBehaviour),
-        pendingBehaviours_.end());
-    buildQueue_.erase(std::remove_if(buildQueue_.begin(), buildQueue_.end(),
-                                     [](const Component* c) {
-                                       return c->sceneObject().destroyRequested() ||
-                                              c->destroyRequested_;
-                                     }),
-                      buildQueue_.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const SceneObject* o) { return o->destroyRequested(); }),
-                   objects_.end());
+    if (queuedToStart)
+      startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), deadBehaviour),
+                        startQueue_.end());
+    if (!pendingBehaviours_.empty())
+      pendingBehaviours_.erase(
+          std::remove_if(pendingBehaviours_.begin(), pendingBehaviours_.end(), deadBehaviour),
+          pendingBehaviours_.end());
+    if (!buildQueue_.empty())
+      buildQueue_.erase(std::remove_if(buildQueue_.begin(), buildQueue_.end(),
+                                       [](const Component* c) {
+                                         return c->sceneObject().destroyRequested() ||
+                                                c->destroyRequested_;
+                                       }),
+                        buildQueue_.end());
 
     for (Component* c : deadComponents) {
       if (c->sceneObject().destroyRequested()) continue;
@@ -376,6 +423,7 @@ void World::ProcessDestroys() {
     ParkDoomed(doomed, scratch.parking);
   }
   --destroyDepth_;
+  CompactLists();
 }
 
 // ---- prefabs --------------------------------------------------------------------------------
@@ -579,8 +627,11 @@ void World::RunStarts() {
       return a->executionOrder() < b->executionOrder();
     return a->creationSeq_ < b->creationSeq_;
   });
-  // Behaviours that are enabled by these starts wait for the next frame.
+  // Behaviours that are enabled by these starts wait for the next frame. The walk counts as one
+  // over the hook lists: behaviours made meanwhile join them afterwards, and a scene loaded at once
+  // from a start hook replaces this one at the end of the frame, not under the walk.
   const size_t n = startQueue_.size();
+  ++iterating_;
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = startQueue_[i];
     if (!b) continue;
@@ -590,6 +641,7 @@ void World::RunStarts() {
     b->started_ = true;
     b->OnStart();
   }
+  --iterating_;
   startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr),
                     startQueue_.end());
 }
@@ -639,13 +691,9 @@ void World::RunFrame(int64_t unscaledTicks) {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     time_.time = time_.fixedTime;
-    ++iterating_;
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-      Behaviour* b = behaviours_[i];
+    ForEachBehaviour([](Behaviour* b) {
       if (b->wantsFixedUpdate_ && Runs(b)) b->OnFixedUpdate();
-    }
-    --iterating_;
-    FlushBehaviourAdds();
+    });
     scheduler_->RunFixedStepWaiters();
     ForEachSystem([this](WorldSystem& sys) { sys.FixedStep(*this); });
     time_.inFixedStep = false;
@@ -654,25 +702,17 @@ void World::RunFrame(int64_t unscaledTicks) {
   }
 
   // 5. updates, delayed calls, routines
-  ++iterating_;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  ForEachBehaviour([](Behaviour* b) {
     if (b->wantsUpdate_ && Runs(b)) b->OnUpdate();
-  }
-  --iterating_;
-  FlushBehaviourAdds();
+  });
   scheduler_->RunDueInvokes();
   scheduler_->RunFrameWaiters();
 
   // 6. presentation advances, late updates
   ForEachSystem([this](WorldSystem& sys) { sys.AfterUpdate(*this); });
-  ++iterating_;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  ForEachBehaviour([](Behaviour* b) {
     if (b->wantsLateUpdate_ && Runs(b)) b->OnLateUpdate();
-  }
-  --iterating_;
-  FlushBehaviourAdds();
+  });
 
   // 7. render, end of frame
   ForEachSystem([this](WorldSystem& sys) { sys.Render(*this); });
@@ -691,8 +731,9 @@ void World::NotifyQuit() {
   if (quitNotified_) return;
   quitNotified_ = true;
   for (auto& hook : quitHooks_) hook();
-  for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (!behaviours_[i]->sceneObject().destroyRequested()) behaviours_[i]->OnQuit();
+  ForEachBehaviour([](Behaviour* b) {
+    if (!b->sceneObject().destroyRequested()) b->OnQuit();
+  });
 }
 
 template <class Fn>

@@ -18,11 +18,15 @@ int64_t Animator::Now() const {
 
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
-  bools_.clear();
+  boolBits_ = 0;
+  moreBools_.clear();
+  boolCount_ = 0;
   state_ = -1;
   if (!controller_) return;
-  for (const auto& b : controller_->bools())
-    bools_.push_back(b.second ? 1 : 0);
+  const auto& bools = controller_->bools();
+  boolCount_ = static_cast<int>(bools.size());
+  if (boolCount_ > kBitBools) moreBools_.resize(static_cast<size_t>(boolCount_ - kBitBools));
+  for (int i = 0; i < boolCount_; ++i) SetBool(i, bools[static_cast<size_t>(i)].second);
   if (!controller_->states().empty()) Enter(controller_->defaultState(), 0);
   anchorTicks_ = Now();
   if (created_) BindClips();
@@ -90,13 +94,19 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetBool(int parameter, bool value) {
-  if (parameter >= 0 && parameter < static_cast<int>(bools_.size()))
-    bools_[static_cast<size_t>(parameter)] = value ? 1 : 0;
+  if (parameter < 0 || parameter >= boolCount_) return;
+  if (parameter < kBitBools) {
+    const uint64_t bit = uint64_t{1} << parameter;
+    boolBits_ = value ? (boolBits_ | bit) : (boolBits_ & ~bit);
+  } else {
+    moreBools_[static_cast<size_t>(parameter - kBitBools)] = value ? 1 : 0;
+  }
 }
 
 bool Animator::GetBool(int parameter) const {
-  return parameter >= 0 && parameter < static_cast<int>(bools_.size()) &&
-         bools_[static_cast<size_t>(parameter)] != 0;
+  if (parameter < 0 || parameter >= boolCount_) return false;
+  if (parameter < kBitBools) return (boolBits_ >> parameter) & 1u;
+  return moreBools_[static_cast<size_t>(parameter - kBitBools)] != 0;
 }
 
 const std::string& Animator::currentStateName() const {

@@ -45,6 +45,12 @@ VideoPlayer* Texture::videoPlayer() const {
   return player_.get();
 }
 
+std::span<uint8_t> Texture::EditPixels() {
+  if (kind_ != Kind::Pixels) return {};
+  ++version_;
+  return {pixels_.data(), pixels_.size()};
+}
+
 void Texture::setSize(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width > 0 ? width : 0;

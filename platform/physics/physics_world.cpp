@@ -6,9 +6,15 @@
 
 namespace rw {
 
-PhysicsWorld::PhysicsWorld(World& world) : scene_(std::make_unique<physics_detail::Scene>(world)) {}
+PhysicsWorld::PhysicsWorld(World& world)
+    : scene_(std::make_unique<physics_detail::Scene>(world)), world_(world) {
+  sceneLoadedListener_ =
+      world.AddSceneLoadedListener([this](const std::string&) { scene_->KeepHeadroom(); });
+}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  world_.RemoveSceneLoadedListener(sceneLoadedListener_);
+}
 
 void PhysicsWorld::FixedStep(World& world) {
   scene_->Step(world.time().fixedDeltaTime);
@@ -43,6 +49,14 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
                               float maxDistance, LayerMask layers,
                               QueryTriggerInteraction triggers) {
   return scene_->SphereCast(origin, radius, direction, hit, maxDistance, layers, triggers);
+}
+
+void PhysicsWorld::Reserve(const PhysicsBudget& budget) {
+  scene_->Reserve(budget);
+}
+
+PhysicsMemory PhysicsWorld::memory() const {
+  return scene_->memory();
 }
 
 int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results,

@@ -81,7 +81,7 @@ struct BodyRec {
   Quaternion moveRotation;
   bool teleported = false;     // placed by a pose write since the last step
   bool forceAwake = false;     // a kinematic body that must take part in the coming step
-  bool movedThisStep = false;  // kinematic: moved or teleported in the current step
+  bool movedThisStep = false;  // kinematic: moved by MovePosition/MoveRotation in this step
   bool activeBefore = false;
   btVector3 velocityBefore{0, 0, 0};
 };

@@ -107,6 +107,79 @@ Scene::~Scene() {
     if (j->comp && j->comp->rec_ == j.get()) j->comp->rec_ = nullptr;
 }
 
+// ---- budgets --------------------------------------------------------------------------------
+
+namespace {
+// Bullet's memory for one body (its object, broadphase proxy and tree nodes, its share of the
+// pair cache, manifolds beyond the dispatcher's pool and the step's arrays) and for one collider
+// (its shape, and an object of its own for a static one or a trigger), with room to spare.
+constexpr size_t kBulletBytesPerBody = 2048;
+constexpr size_t kBulletBytesPerCollider = 1024;
+// A body's colliders: a handful of solids and a trigger or two before its lists grow.
+constexpr size_t kShapesPerBody = 4;
+constexpr size_t kTriggersPerBody = 2;
+}  // namespace
+
+void Scene::Reserve(const PhysicsBudget& budget) {
+  const size_t bodies = static_cast<size_t>(std::max(0, budget.bodies));
+  const size_t colliders = static_cast<size_t>(std::max(0, budget.colliders));
+  // Every record there will be is live or spare, so each list can hold them all.
+  bodies_.reserve(bodies);
+  spareBodies_.reserve(bodies);
+  colliders_.reserve(colliders);
+  spareColliders_.reserve(colliders);
+  scratchColliders_.reserve(std::min<size_t>(colliders, 256));
+  // About one pair per collider at the busiest.
+  for (auto* list : {&current_, &previous_})
+    list->reserve(std::max(list->capacity(), colliders));
+  pairData_.reserve(std::max(pairData_.capacity(), colliders));
+  order_.reserve(std::max(order_.capacity(), colliders));
+  events_.reserve(std::max(events_.capacity(), colliders));
+  // Records ready for the budget, beyond those taking part now.
+  while (bodies_.size() + spareBodies_.size() < bodies) {
+    auto rec = std::make_unique<BodyRec>();
+    rec->shapes.reserve(kShapesPerBody);
+    rec->triggers.reserve(kTriggersPerBody);
+    spareBodies_.push_back(std::move(rec));
+  }
+  while (colliders_.size() + spareColliders_.size() < colliders)
+    spareColliders_.push_back(std::make_unique<ColliderRec>());
+  // Memory for what is to come: those taking part now have theirs.
+  size_t liveBodies = 0, liveColliders = 0;
+  for (const auto& b : bodies_) liveBodies += b->dead ? 0 : 1;
+  for (const auto& c : colliders_) liveColliders += c->dead ? 0 : 1;
+  ReserveBulletMemory((bodies - std::min(bodies, liveBodies)) * kBulletBytesPerBody +
+                      (colliders - std::min(colliders, liveColliders)) * kBulletBytesPerCollider);
+  // The solver's arrays, sized to the budget rather than to the next step that outgrows them.
+  const int solverBodies = static_cast<int>(bodies) + 1;
+  if (solverBodies > reservedBodies_) {
+    reservedBodies_ = std::max(64, 2 * solverBodies);
+    solver_->Reserve(reservedBodies_, std::max(reservedJoints_, 16));
+  }
+}
+
+void Scene::KeepHeadroom() {
+  // A quarter more than the scene has at its start, and a few besides: the prizes that drop and
+  // the balls that join later come out of these without a scene having to declare them.
+  size_t liveBodies = 0, liveColliders = 0;
+  for (const auto& b : bodies_) liveBodies += b->dead ? 0 : 1;
+  for (const auto& c : colliders_) liveColliders += c->dead ? 0 : 1;
+  Reserve({.bodies = static_cast<int>(liveBodies + liveBodies / 4 + 16),
+           .colliders = static_cast<int>(liveColliders + liveColliders / 4 + 32)});
+}
+
+PhysicsMemory Scene::memory() const {
+  const BulletMemoryStats bullet = BulletMemory();
+  PhysicsMemory m;
+  m.heapChunks = bullet.chunks;
+  m.chunkBytes = bullet.chunkBytes;
+  m.inUseBytes = bullet.inUseBytes;
+  m.peakBytes = bullet.peakBytes;
+  m.bodyRecords = bodies_.size() + spareBodies_.size();
+  m.colliderRecords = colliders_.size() + spareColliders_.size();
+  return m;
+}
+
 // ---- registration ---------------------------------------------------------------------------
 
 std::unique_ptr<ColliderRec> Scene::TakeColliderRec() {

@@ -14,6 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/contact.h"
 #include "platform/physics/physics_query.h"
+#include "platform/physics/physics_world.h"
 #include "records.h"
 
 namespace rw::physics_detail {
@@ -76,6 +77,12 @@ class Scene {
   bool GetIgnoreLayerCollision(int a, int b) const;
   int LayerGroup(int layer) const { return static_cast<int>(1u << (layer & 31)); }
   int LayerMaskFor(int layer) const { return static_cast<int>(layerMasks_[layer & 31]); }
+
+  // ---- budgets (PhysicsWorld::Reserve) ----
+  void Reserve(const PhysicsBudget& budget);
+  // Once a scene has loaded: room for a quarter more than it has (and a few besides).
+  void KeepHeadroom();
+  PhysicsMemory memory() const;
 
   // ---- stepping ----
   void Sync();

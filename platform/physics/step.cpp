@@ -55,7 +55,11 @@ void Scene::PrepareStep(float dt) {
         body.forceActivationState(ISLAND_SLEEPING);
         b.velocityBefore.setZero();
       }
-      b.movedThisStep = hasMove || b.teleported;
+      // Only a move's end pose comes from the simulation. A teleported body was put where its
+      // transform says, and the transform may have moved on since (an ancestor body's pose
+      // written back in the same step carries it along): writing the old pose back would pin
+      // it in the world.
+      b.movedThisStep = hasMove;
       b.activeBefore = takesPart;
     } else {
       if (hasMove) {

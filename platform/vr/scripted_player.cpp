@@ -161,7 +161,8 @@ void ScriptedPlayer::PutFingertipAt(Hand hand, rw::Vector3 worldPoint) {
 }
 
 rw::Collider* ScriptedPlayer::TouchCollider(rw::SceneObject& target, bool preferTrigger) {
-  std::vector<rw::Collider*> colliders;
+  std::vector<rw::Collider*>& colliders = scratchColliders_;
+  colliders.clear();
   target.GetComponentsInChildren<rw::Collider>(colliders);
   for (rw::Collider* c : colliders)
     if (c->isTrigger() == preferTrigger) return c;
@@ -212,7 +213,8 @@ bool ScriptedPlayer::Grab(Hand hand, rw::SceneObject& target) {
   rw::Grabbable* wanted = target.GetComponent<rw::Grabbable>();
   if (!wanted) wanted = target.GetComponentInParent<rw::Grabbable>();
   // The grab point to reach: the target's first collider that the grabbable may be taken by.
-  std::vector<rw::Collider*> colliders;
+  std::vector<rw::Collider*>& colliders = scratchColliders_;
+  colliders.clear();
   target.GetComponentsInChildren<rw::Collider>(colliders);
   rw::Collider* point = nullptr;
   for (rw::Collider* c : colliders)

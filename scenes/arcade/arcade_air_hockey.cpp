@@ -50,10 +50,9 @@ constexpr float kHw = layout::kTableHalfWidth;
 constexpr float kHl = layout::kTableHalfLength;
 constexpr float kRail = 0.1f;          // rail thickness
 constexpr float kRailHeight = 0.07f;
-constexpr float kSlotHalf = 0.15f;     // half the goal slot's width
+constexpr float kSlotHalf = kGoalHalfWidth;
 constexpr float kPocketDepth = 0.2f;   // behind the end rail
 constexpr float kPuckHeight = 0.015f;
-constexpr float kPaddleRadius = 0.05f;
 constexpr float kPaddleHeight = 0.03f;
 
 // A cylinder standing on y = bottom, `height` tall.
@@ -238,7 +237,7 @@ void BuildAirHockey(ArcadeBuild& arcade) {
   // reaches it: pushed in, it slides back out along the cut.
   for (float sx : {-1.0f, 1.0f})
     for (float sz : {-1.0f, 1.0f}) {
-      const float cut = 0.1f, thick = 0.06f;
+      const float cut = kCornerCut, thick = 0.06f;
       const float endZ = kCz + sz * kHl;
       const Vector3 mid{sx * (kHw - cut / 2), railY, endZ - sz * cut / 2};
       const Vector3 inward = Vector3(-sx, 0, -sz).normalized();
@@ -255,7 +254,7 @@ void BuildAirHockey(ArcadeBuild& arcade) {
   rw::SceneObject* puck = w.CreateObject("AirHockeyPuck");
   puck->setTag("AirHockeyPuck");
   puck->transform().setPosition(home->transform().position());
-  RoundBody(w, puck, 0.04f, kPuckHeight, Color(0.1f, 0.1f, 0.1f), kPuckClearance, kPuckReach);
+  RoundBody(w, puck, kPuckRadius, kPuckHeight, Color(0.1f, 0.1f, 0.1f), kPuckClearance, kPuckReach);
   auto* puckShape = puck->GetComponent<rw::MeshCollider>();
   rw::PhysicsMaterial puckMaterial;
   puckMaterial.bounciness = 0.9f;

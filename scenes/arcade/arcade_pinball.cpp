@@ -78,7 +78,10 @@ rw::SoundSource* Sound(rw::SceneObject* o, std::shared_ptr<rw::AudioClip> clip) 
 void BuildBall(rw::SceneObject& root) {
   root.setTag("Pinball");
   root.transform().setLocalScale(Vector3::one() * (2 * kPinballRadius));
-  root.AddComponent<rw::Renderer>(rw::MeshKind::Sphere, Paint(Color(0.85f, 0.85f, 0.9f), "Pinball"));
+  // One paint for every ball: a drain builds a fresh ball in the middle of play, and a paint made
+  // for each would be an allocation every time.
+  static const std::shared_ptr<rw::Material> steelPaint = Paint(Color(0.85f, 0.85f, 0.9f), "Pinball");
+  root.AddComponent<rw::Renderer>(rw::MeshKind::Sphere, steelPaint);
   auto* shape = root.AddComponent<rw::SphereCollider>();
   shape->setRadius(0.5f);
   rw::PhysicsMaterial steel;
@@ -135,7 +138,7 @@ FlipperScript* Flipper(rw::World& w, const rw::Transform& field, const char* nam
   body->setCollisionDetectionMode(rw::CollisionDetectionMode::Continuous);
   auto* hinge = o->AddComponent<rw::HingeJoint>();
   // Mirrored on the right: the same angles swing each bat's tip up the field.
-  hinge->setAxis({0, -dir, 0});
+  hinge->setAxis({0, dir, 0});
   hinge->setUseLimits(true);
   hinge->setLimits({.min = -33, .max = 30});
   // The spring for this bat: a swing of about a tenth of a second that the physics step keeps

@@ -57,6 +57,7 @@ bool PlayPinball(autoplay::Run& run) {
   run.Step("START: ball 1 launched");
   int shownBall = 1, shownScore = 0, flips = 0;
   double still = 0;
+  Vector3 stillAt;
   bool leftUp = false, rightUp = false;
   int leftHeld = 0, leftRest = 0, rightHeld = 0, rightRest = 0;
   auto setLeft = [&](bool up) {
@@ -104,9 +105,11 @@ bool PlayPinball(autoplay::Run& run) {
       setLeft(pace(wantLeft, leftHeld, leftRest));
       setRight(pace(wantRight, rightHeld, rightRest));
       // A ball come to rest is sent on with START: flown back from the table, or launched again
-      // from the plunger lane it rolled back into.
+      // from the plunger lane it rolled back into. Resting is staying within a centimetre of one
+      // spot: a ball that a flipper keeps nudging where it lies jitters, but goes nowhere.
       const auto* state = ball->GetComponent<PinballModifier>();
-      const bool resting = v.magnitude() < 0.01f && state && state->notActive;
+      const bool resting = state && state->notActive && Vector3::Distance(at, stillAt) < 0.01f;
+      if (!resting) stillAt = at;
       still = resting ? still + 1.0 / 72 : 0;
       if (still > 1.5) {
         run.Step(rw::log::Format("the ball lies still at (", at.x, ", ", at.z, "): START ",

@@ -2,6 +2,7 @@
 
 #include "core/scene_names.h"
 #include "scenes/arcade/arcade_basketball.h"
+#include "scenes/arcade/arcade_falling_items.h"
 #include "scenes/arcade/arcade_pinball.h"
 #include "scenes/arcade/arcade_skee_ball.h"
 #include "scenes/arcade/arcade_story.h"
@@ -10,7 +11,9 @@ namespace scenes {
 
 namespace {
 
-// The areas in order: later ones wire themselves to what the earlier ones made.
+// The areas in order: later ones wire themselves to what the earlier ones made. That wiring is
+// all the order is for: the scripted playthrough plays every cabinet from what it sees, so a new
+// cabinet's bodies may go in anywhere.
 void BuildArcade(rw::World& w, bool arcadeOnly) {
   ArcadeBuild arcade(w, arcadeOnly);
   BuildArcadeHall(arcade);
@@ -23,9 +26,11 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildBasketball(arcade);
   BuildPinball(arcade);
   BuildClawMachine(arcade);
+  BuildFallingItems(arcade);
+  BuildSnakeConsole(arcade);
   BuildArcadeProps(arcade);
   // Cabinets to come, one line each, in their bays (arcade_layout.h):
-  // the falling-items cabinet, the snake console, the trial cabinets,
+  // the trial cabinets,
   // the unlock terminal and the finale cabinet, the money slot and door, the keypad room.
 }
 

@@ -9,6 +9,7 @@
 //   arcade_air_hockey.cpp   the air hockey table, both paddles, puck, goals and prizes
 //   arcade_television.cpp   the television and the puck's flight (story only)
 //   arcade_claw.cpp         the claw machine, its prizes and the pink penguin
+//   arcade_falling_items.cpp the falling-items cabinet, its screen game and its item templates
 //   arcade_props.cpp        fans, blinking signs, the penguin stand, the floating balloon
 // A new cabinet is a new file with a `void BuildX(ArcadeBuild&)` and one line in BuildArcade
 // (arcade_scene.cpp), placed in its bay from arcade_layout.h.
@@ -45,6 +46,7 @@ void BuildAirHockey(ArcadeBuild& arcade);
 void BuildTelevision(ArcadeBuild& arcade);
 void BuildClawMachine(ArcadeBuild& arcade);
 void BuildArcadeProps(ArcadeBuild& arcade);
+void BuildSnakeConsole(ArcadeBuild& arcade);  // arcade_console.cpp
 
 // Registers "ArcadeMainGame" and "ArcadeOnlyMode".
 void RegisterArcadeScenes(rw::World& world);

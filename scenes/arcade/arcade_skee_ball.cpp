@@ -95,7 +95,9 @@ rw::ParticleSystem* Sparkle(rw::SceneObject* o, Color color, float size) {
 void BuildBall(rw::SceneObject& root) {
   root.setTag("SkeeBall");
   root.transform().setLocalScale(Vector3::one() * (2 * kSkeeBallRadius));
-  root.AddComponent<rw::Renderer>(rw::MeshKind::Sphere, Paint(Color(0.95f, 0.85f, 0.3f), "SkeeBall"));
+  // One paint for every ball: a start builds nine in the middle of play.
+  static const std::shared_ptr<rw::Material> paint = Paint(Color(0.95f, 0.85f, 0.3f), "SkeeBall");
+  root.AddComponent<rw::Renderer>(rw::MeshKind::Sphere, paint);
   auto* shape = root.AddComponent<rw::SphereCollider>();
   shape->setRadius(0.5f);
   rw::PhysicsMaterial wood;

@@ -7,6 +7,11 @@
 
 namespace scenes {
 
+// Walks to the player's end of the air hockey table (which must be on), takes the paddle and
+// plays until a match is won (the player's score reaches 7; lost matches are played again), at
+// most 15 minutes; then puts the paddle down at the side of the table.
+bool PlayAirHockey(autoplay::Run& run);
+
 // Walks to the basketball cabinet, starts a round and shoots until at least three baskets are
 // in, then waits for the round's end.
 bool PlayBasketball(autoplay::Run& run);
@@ -19,6 +24,5 @@ bool PlaySkeeBall(autoplay::Run& run);
 // flippers with the face buttons when the ball comes down to them; START launches each ball and
 // rescues one that has come to rest.
 bool PlayPinball(autoplay::Run& run);
-
 
 }  // namespace scenes

@@ -17,18 +17,12 @@
 #include "hands/door_head_fade.h"
 #include "hands/oculus_circular_drive.h"
 #include "platform/interaction/grabbable.h"
-#include "platform/interaction/teleport_surfaces.h"
-#include "platform/media/placeholders.h"
-#include "platform/media/sound.h"
 #include "platform/media/text.h"
-#include "platform/media/visuals.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
 #include "scenes/arcade/arcade_layout.h"
 #include "scenes/arcade/arcade_scene.h"
 #include "scenes/arcade/arcade_story_codes.h"
 #include "scenes/common/blocks.h"
-#include "scenes/prefabs/keypad.h"
+#include "scenes/prefabs/keypad_door.h"
 
 using rw::Color;
 using rw::Quaternion;
@@ -51,15 +45,6 @@ const layout::Bay& RoomBay() {
   return layout::kBays[0];
 }
 
-rw::SoundSource* Sound(rw::SceneObject& on, std::shared_ptr<rw::AudioClip> clip) {
-  rw::SceneObject* o = on.world().CreateObject(clip->name(), &on.transform());
-  auto* s = o->AddComponent<rw::SoundSource>();
-  s->setPlayOnAwake(false);
-  s->setSpatialBlend(1);
-  s->setClip(std::move(clip));
-  return s;
-}
-
 rw::TextLabel* Sign(rw::World& w, const char* name, rw::Transform* parent, Vector3 local,
                     Quaternion rotation, const char* text, float size,
                     Color color = Color(0.1f, 0.1f, 0.12f)) {
@@ -71,63 +56,6 @@ rw::TextLabel* Sign(rw::World& w, const char* name, rw::Transform* parent, Vecto
   label->width = 0;
   label->color = color;
   return label;
-}
-
-// A door swung by its handle about Y at its hinge, locked shut (both limits 0) until a keypad
-// frees it. `panelOffset` is the panel's centre from the hinge, `handle` the grab point's.
-OculusCircularDrive* HingedDoor(rw::World& w, const char* name, rw::Transform* parent, Vector3 hinge,
-                                Vector3 panelOffset, Vector3 panelSize, Vector3 handle, Color color) {
-  rw::SceneObject* door = w.CreateObject(name, parent);
-  door->transform().setLocalPosition(hinge);
-  door->AddComponent<rw::Rigidbody>()->setUseGravity(false);
-  rw::SceneObject* panel = w.CreateObject("Panel", &door->transform());
-  panel->transform().setLocalPosition(panelOffset);
-  panel->transform().setLocalScale(panelSize);
-  panel->AddComponent<rw::Renderer>(rw::MeshKind::Box, Paint(color));
-  rw::SceneObject* knob = w.CreateObject(std::string(name) + "Handle", &door->transform());
-  knob->transform().setLocalPosition(handle);
-  knob->transform().setLocalScale(Vector3::one() * 0.05f);
-  knob->AddComponent<rw::Renderer>(rw::MeshKind::Sphere, Paint(Color(0.8f, 0.72f, 0.3f), "Brass"));
-  auto* grip = knob->AddComponent<rw::SphereCollider>();
-  grip->setRadius(0.5f);
-  auto* drive = door->AddComponent<OculusCircularDrive>();
-  drive->axisOfRotation = OculusCircularDrive::YAxis;
-  drive->limited = true;
-  drive->minAngle = 0;
-  drive->maxAngle = 0;
-  drive->grabPoints = {grip};
-  return drive;
-}
-
-KeypadManager* Keypad(rw::World& w, const char* name, rw::Transform* parent, Vector3 local,
-                      Quaternion rotation, const char* code) {
-  rw::SceneObject* padObject = w.CreateObject(name, parent);
-  padObject->transform().setLocalPosition(local);
-  padObject->transform().setLocalRotation(rotation);
-  auto* pad = padObject->AddComponent<KeypadManager>();
-  pad->keyPadCode = code;
-  pad->unlockIt = Sound(*padObject, rw::placeholder::Chord("KeypadUnlock", 0.4, {660, 880}));
-  pad->lockIt = Sound(*padObject, rw::placeholder::Tone("KeypadLock", 0.15, 220));
-  return pad;
-}
-
-// The doorway's head-fade volume and teleport block, both centred at `at`.
-void DoorwayVolumes(rw::World& w, const std::string& prefix, rw::Transform* parent, Vector3 at,
-                    Vector3 size, KeypadManager& pad) {
-  rw::SceneObject* fade = TriggerBox(w, prefix + "HeadFade", at, {size.x, size.y, 0.3f}, parent);
-  fade->setTag(DoorHeadFade::kHeadFadeTag);
-  fade->AddComponent<DoorHeadFade>();
-  rw::SceneObject* block = TriggerBox(w, prefix + "TeleportBlock", at, {size.x, size.y, 0.8f}, parent);
-  block->AddComponent<rw::TeleportPrevention>();
-  pad.doorCollider = fade;
-  pad.teleportPreventionCube = block;
-}
-
-void LockOnClose(OculusCircularDrive& drive, KeypadManager& pad) {
-  rw::Ref<KeypadManager> lock = &pad;
-  drive.onMaxAngle = [lock] {
-    if (KeypadManager* k = lock.get(); k && k->doorOpen) k->lockDoorOnClose();
-  };
 }
 
 // A sheet of paper lying flat with its text on top, to be picked up and read.
@@ -166,15 +94,13 @@ void BuildWalls(rw::World& w, rw::Transform* r) {
 
 void BuildBreakRoomDoor(rw::World& w, rw::Transform* r) {
   OculusCircularDrive* drive =
-      HingedDoor(w, "BreakRoomDoor", r, {0.45f, 0, kHalf}, {-0.45f, 1.05f, 0}, {0.88f, 2.08f, 0.04f},
-                 {-0.8f, 1.0f, 0.06f}, Color(0.5f, 0.3f, 0.2f));
-  KeypadManager* pad = Keypad(w, "BreakRoomKeypad", r, {0.8f, 1.4f, kHalf + 0.07f}, kFacingHall,
-                              codes::kBreakRoom);
+      BuildDoorLeaf(w, r, {"BreakRoomDoor", {0.45f, 0, kHalf}, {-0.45f, 1.05f, 0}, {0.88f, 2.08f, 0.04f},
+                           {-0.8f, 1.0f, 0.06f}, Color(0.5f, 0.3f, 0.2f)});
+  const Doorway doorway = BuildDoorway(w, "BreakRoom", r, {0, 1.05f, kHalf}, {0.9f, 2.1f});
+  KeypadManager* pad = BuildDoorKeypad(
+      w, r, {"BreakRoomKeypad", {0.8f, 1.4f, kHalf + 0.07f}, kFacingHall, codes::kBreakRoom}, *drive,
+      &doorway);
   pad->isIntoBreakRoom = true;
-  pad->doorToOpen = &drive->sceneObject();
-  DoorwayVolumes(w, "BreakRoom", r, {0, 1.05f, kHalf}, {0.9f, 2.1f, 0}, *pad);
-  BuildKeypad(w, "Keys", &pad->transform(), Vector3::zero(), Quaternion::identity(), *pad);
-  LockOnClose(*drive, *pad);
   Sign(w, "BreakRoomKeypadSign", r, {0.8f, 1.6f, kHalf + 0.07f}, kFacingHall, "STAFF CODE", 0.04f,
        Color(1, 1, 1));
 }
@@ -188,18 +114,17 @@ void BuildCloset(rw::World& w, rw::Transform* r) {
   StaticBlock(w, "ClosetLintel", {-1.3f, 2.25f, -1.0f}, {0.6f, 0.5f, 0.06f}, paint, r);
   StaticBlock(w, "ClosetShelf", {-1.3f, 1.1f, -1.55f}, {0.7f, 0.03f, 0.25f}, paint, r);
   OculusCircularDrive* drive =
-      HingedDoor(w, "Door1Closet", r, {-1.0f, 0, -1.0f}, {-0.3f, 1.0f, 0}, {0.58f, 1.98f, 0.04f},
-                 {-0.52f, 1.0f, 0.05f}, Color(0.35f, 0.4f, 0.5f));
+      BuildDoorLeaf(w, r, {"Door1Closet", {-1.0f, 0, -1.0f}, {-0.3f, 1.0f, 0}, {0.58f, 1.98f, 0.04f},
+                           {-0.52f, 1.0f, 0.05f}, Color(0.35f, 0.4f, 0.5f)});
   auto* opener = drive->sceneObject().AddComponent<OpenDoorLitte>();
   opener->isUnlocked = true;
+  const Doorway doorway = BuildDoorway(w, "Closet", r, {-1.3f, 1.0f, -1.2f}, {0.6f, 2.0f});
   // On the closet's side wall, facing the room's middle (+x).
-  KeypadManager* pad = Keypad(w, "ClosetKeypad", r, {-0.86f, 1.4f, -1.35f}, Quaternion::Euler(0, -90, 0),
-                              codes::kCloset);
+  KeypadManager* pad = BuildDoorKeypad(w, r,
+                                       {"ClosetKeypad", {-0.86f, 1.4f, -1.35f}, Quaternion::Euler(0, -90, 0),
+                                        codes::kCloset, {.plate = Color(0.3f, 0.32f, 0.4f)}},
+                                       *drive, &doorway);
   pad->isIntoCloset = true;
-  pad->doorToOpen = &drive->sceneObject();
-  DoorwayVolumes(w, "Closet", r, {-1.3f, 1.0f, -1.2f}, {0.6f, 2.0f, 0}, *pad);
-  BuildKeypad(w, "Keys", &pad->transform(), Vector3::zero(), Quaternion::identity(), *pad,
-              {.plate = Color(0.3f, 0.32f, 0.4f)});
   // The green key also swings the freed door a little open, so the player sees it give.
   if (rw::SceneObject* green = w.Find(std::string(kStaffRooms) + "/ClosetKeypad/Keys/KeyGreen"))
     if (auto* key = green->GetComponent<KeyPadKeypress>()) {
@@ -213,7 +138,6 @@ void BuildCloset(rw::World& w, rw::Transform* r) {
         if (!wasOpen && k->doorOpen && door) door->OpenDoorALitte();
       };
     }
-  LockOnClose(*drive, *pad);
   Sign(w, "ClosetKeypadSign", r, {-0.86f, 1.6f, -1.35f}, Quaternion::Euler(0, -90, 0), "CLOSET", 0.04f,
        Color(1, 1, 1));
   // The safe's code on a sticky note on the shelf.
@@ -231,15 +155,11 @@ void BuildSafe(rw::World& w, rw::Transform* r) {
   StaticBlock(w, "SafeLeft", {0.71f, 1.0f, -1.3f}, {0.02f, 0.4f, 0.4f}, steel, r);
   StaticBlock(w, "SafeKeypadBlock", {1.2f, 1.0f, -1.3f}, {0.2f, 0.4f, 0.4f}, steel, r);
   OculusCircularDrive* drive =
-      HingedDoor(w, "SafeDoor", r, {0.72f, 0.82f, -1.1f}, {0.18f, 0.18f, 0.015f}, {0.36f, 0.36f, 0.03f},
-                 {0.32f, 0.18f, 0.05f}, Color(0.25f, 0.28f, 0.3f));
+      BuildDoorLeaf(w, r, {"SafeDoor", {0.72f, 0.82f, -1.1f}, {0.18f, 0.18f, 0.015f}, {0.36f, 0.36f, 0.03f},
+                           {0.32f, 0.18f, 0.05f}, Color(0.25f, 0.28f, 0.3f)});
   drive->sceneObject().AddComponent<OpenDoorLitte>();
-  KeypadManager* pad = Keypad(w, "SafeKeypad", r, {1.2f, 1.0f, -1.095f}, kFacingHall, codes::kSafe);
-  pad->isASafe = true;
-  pad->doorToOpen = &drive->sceneObject();
   rw::SceneObject* fade = TriggerBox(w, "SafeHeadFade", {0.9f, 1.0f, -1.3f}, {0.34f, 0.36f, 0.36f}, r);
   fade->setTag(DoorHeadFade::kHeadFadeTag);
-  pad->headFadeCube = fade;
   // Inside: the note with the terminal's code, and a stack of pogs; neither can be taken until
   // the safe is open.
   const std::string noteText = std::string("UNLOCK TERMINAL\nstart-up code: ") + codes::kTerminalUnlock +
@@ -250,20 +170,26 @@ void BuildSafe(rw::World& w, rw::Transform* r) {
                                    {0.05f, 0.02f, 0.05f}, 0.03f, Paint(Color(0.9f, 0.6f, 0.1f), "PogStack"));
   pogs->setTag(PogSnap::kPogTag);
   pogs->AddComponent<rw::Grabbable>();
-  for (rw::SceneObject* o : {note, pogs}) {
-    o->GetComponent<rw::Grabbable>()->ignoreGrab = true;
-    pad->objectsInside.push_back(o);
-    pad->objectsInsideRigidBody.push_back(o);
-  }
   // Where they lie once the safe was opened in an earlier run: on the ledge in front of it.
   rw::SceneObject* noteSet = w.CreateObject("NoteSetPlace", r);
   noteSet->transform().setLocalPosition({0.85f, 0.805f, -0.95f});
   rw::SceneObject* pogsSet = w.CreateObject("PogsSetPlace", r);
   pogsSet->transform().setLocalPosition({1.1f, 0.815f, -0.95f});
+  // No doorway to walk through, and a safe once opened stays unlocked.
+  KeypadManager* pad = BuildDoorKeypad(w, r,
+                                       {"SafeKeypad", {1.2f, 1.0f, -1.095f}, kFacingHall, codes::kSafe,
+                                        {.plate = Color(0.15f, 0.15f, 0.17f), .safe = true},
+                                        /*lockOnClose=*/false},
+                                       *drive);
+  pad->isASafe = true;
+  pad->headFadeCube = fade;
+  for (rw::SceneObject* o : {note, pogs}) {
+    o->GetComponent<rw::Grabbable>()->ignoreGrab = true;
+    pad->objectsInside.push_back(o);
+    pad->objectsInsideRigidBody.push_back(o);
+  }
   pad->noteSetTransform = &noteSet->transform();
   pad->pogsSetTransform = &pogsSet->transform();
-  BuildKeypad(w, "Keys", &pad->transform(), Vector3::zero(), Quaternion::identity(), *pad,
-              {.plate = Color(0.15f, 0.15f, 0.17f), .safe = true});
   Sign(w, "SafeSign", r, {1.2f, 1.25f, -1.09f}, kFacingHall, "SAFE", 0.04f, Color(1, 1, 1));
 }
 

@@ -20,6 +20,7 @@
 #include "platform/media/sound.h"
 #include "platform/media/visuals.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vr/camera_rig.h"
 #include "scenes/common/blocks.h"
@@ -162,9 +163,22 @@ void BuildGamesManager(CyberBuild& cyber) {
   cyber.games = m;
 }
 
+// The cyber world at its busiest, made ready as it loads so the waves spawn and burst without a
+// heap allocation: the Furbo game's last step keeps some 80 furbos walking (a body each, and four
+// more for the parts of each one bursting), the fish game keeps up to 76 fish in the air, both
+// guns fire six bullets a second, and the rig, the platform and the characters stand by.
+void ReserveForTheWaves(rw::World& w) {
+  w.ReserveInstances(w.FindPrefab(kMiniFurboPrefab), 96);
+  w.ReserveInstances(w.FindPrefab(kMiniFishPrefab), 80);
+  w.ReserveInstances(w.FindPrefab(kCyberBulletPrefab), 24);
+  w.system<rw::PhysicsWorld>().Reserve({.bodies = 512, .colliders = 768});
+  w.ReserveRoutines(512);
+}
+
 void BuildCyberWorld(rw::World& w) {
   RegisterCyberPrefabs(w);
   SetUpCyberLayers(w);
+  ReserveForTheWaves(w);
   w.CreateObject("HintSystem")->AddComponent<HintSystem>();
   w.CreateObject("LocomotionManager")->AddComponent<LocomotionManager>();
   if (!w.FindFirstOfKind<GamePauser>(true)) w.CreateObject("GamePauser")->AddComponent<GamePauser>();

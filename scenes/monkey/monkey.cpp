@@ -502,7 +502,7 @@ void Monkey::Check() {
       return;
     }
   }
-  const std::vector<rw::SceneObject*>& objects = world_.objects();
+  const rw::ObjectList& objects = world_.objects();
   tally_.mostObjects = std::max(tally_.mostObjects, objects.size());
   // The loading scene builds the next scene in the background: its objects arrive before that
   // scene is active, so the count is bounded again once it is (and has settled).

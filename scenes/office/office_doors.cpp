@@ -7,16 +7,13 @@
 #include "hands/grab_checks.h"
 #include "hands/oculus_circular_drive.h"
 #include "platform/interaction/grabbable.h"
-#include "platform/interaction/teleport_surfaces.h"
-#include "platform/media/placeholders.h"
-#include "platform/media/sound.h"
 #include "platform/media/text.h"
 #include "platform/media/visuals.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/common/blocks.h"
 #include "scenes/office/office_layout.h"
-#include "scenes/prefabs/keypad.h"
+#include "scenes/prefabs/keypad_door.h"
 
 using rw::Color;
 using rw::Vector3;
@@ -24,42 +21,6 @@ using rw::Vector3;
 namespace scenes::office {
 
 namespace {
-
-rw::SoundSource* Sound(rw::SceneObject& on, std::shared_ptr<rw::AudioClip> clip) {
-  rw::SceneObject* o = on.world().CreateObject(clip->name(), &on.transform());
-  auto* s = o->AddComponent<rw::SoundSource>();
-  s->setPlayOnAwake(false);
-  s->setSpatialBlend(1);
-  s->setClip(std::move(clip));
-  return s;
-}
-
-// A door of the room: a drive about Y at the hinge, locked shut (both limits 0) until a keypad
-// frees it to -100 deg. `panelOffset` is the panel's centre from the hinge, `handle` the grab
-// point's.
-OculusCircularDrive* HingedDoor(rw::World& w, const char* name, Vector3 hinge, Vector3 panelOffset,
-                                Vector3 panelSize, Vector3 handle, Color color) {
-  rw::SceneObject* door = w.CreateObject(name);
-  door->transform().setPosition(hinge);
-  door->AddComponent<rw::Rigidbody>()->setUseGravity(false);
-  rw::SceneObject* panel = w.CreateObject("Panel", &door->transform());
-  panel->transform().setLocalPosition(panelOffset);
-  panel->transform().setLocalScale(panelSize);
-  panel->AddComponent<rw::Renderer>(rw::MeshKind::Box, Paint(color));
-  rw::SceneObject* knob = w.CreateObject(std::string(name) + "Handle", &door->transform());
-  knob->transform().setLocalPosition(handle);
-  knob->transform().setLocalScale(Vector3::one() * 0.05f);
-  knob->AddComponent<rw::Renderer>(rw::MeshKind::Sphere, Paint(Color(0.8f, 0.72f, 0.3f)));
-  auto* grip = knob->AddComponent<rw::SphereCollider>();
-  grip->setRadius(0.5f);
-  auto* drive = door->AddComponent<OculusCircularDrive>();
-  drive->axisOfRotation = OculusCircularDrive::YAxis;
-  drive->limited = true;
-  drive->minAngle = 0;
-  drive->maxAngle = 0;
-  drive->grabPoints = {grip};
-  return drive;
-}
 
 rw::TextLabel* Sign(rw::World& w, const char* name, const char* text, Vector3 at,
                     rw::Quaternion rotation, float size, Color color = Color(0.1f, 0.1f, 0.12f)) {
@@ -72,18 +33,14 @@ rw::TextLabel* Sign(rw::World& w, const char* name, const char* text, Vector3 at
   return label;
 }
 
-void AddLockSounds(KeypadManager& pad) {
-  pad.unlockIt = Sound(pad.sceneObject(), rw::placeholder::Chord("KeypadUnlock", 0.4, {660, 880}));
-  pad.lockIt = Sound(pad.sceneObject(), rw::placeholder::Tone("KeypadLock", 0.15, 220));
-}
-
 void BuildOfficeDoor(rw::World& w, OfficeDoors& out) {
   const Vector3 hinge = kDoorHinge;
   const float half = kDoorWidth * 0.5f;
+  // Hinged on the doorway's right edge; the code frees it to -100 deg, into the room.
   OculusCircularDrive* drive =
-      HingedDoor(w, "OfficeDoor", hinge, {-half, kDoorHeight * 0.5f, 0},
-                 {kDoorWidth - 0.01f, kDoorHeight - 0.01f, 0.04f}, {-kDoorWidth + 0.1f, 1.0f, -0.06f},
-                 Color(0.45f, 0.28f, 0.15f));
+      BuildDoorLeaf(w, nullptr, {"OfficeDoor", hinge, {-half, kDoorHeight * 0.5f, 0},
+                                 {kDoorWidth - 0.01f, kDoorHeight - 0.01f, 0.04f},
+                                 {-kDoorWidth + 0.1f, 1.0f, -0.06f}, Color(0.45f, 0.28f, 0.15f)});
   out.door = &drive->sceneObject();
   // The frosted glass and the lettering every detective's door has.
   rw::SceneObject* glass = w.CreateObject("Glass", &drive->transform());
@@ -97,37 +54,24 @@ void BuildOfficeDoor(rw::World& w, OfficeDoors& out) {
   text->width = 0;
   text->color = Color(0.15f, 0.12f, 0.1f);
 
-  const Vector3 doorway{hinge.x - half, kDoorHeight * 0.5f, hinge.z};
-  rw::SceneObject* fade = TriggerBox(w, "OfficeDoorHeadFade", doorway, {kDoorWidth, kDoorHeight, 0.3f});
-  fade->setTag(DoorHeadFade::kHeadFadeTag);
-  fade->AddComponent<DoorHeadFade>();
-  rw::SceneObject* block =
-      TriggerBox(w, "OfficeDoorTeleportBlock", doorway, {kDoorWidth, kDoorHeight, 0.8f});
-  block->AddComponent<rw::TeleportPrevention>();
+  const Doorway doorway = BuildDoorway(w, "OfficeDoor", nullptr, {hinge.x - half, kDoorHeight * 0.5f, hinge.z},
+                                      {kDoorWidth, kDoorHeight});
 
   rw::SceneObject* loader = w.CreateObject("ComicLoader");
   loader->AddComponent<MySceneLoader>()->sceneAfter = scene_names::kComicTemp;
 
-  rw::SceneObject* padObject = w.CreateObject("OfficeDoorKeypad");
   // Left of the doorway, at chest height, where the monitor does not hide it from the desk.
-  padObject->transform().setPosition({hinge.x - kDoorWidth - 0.25f, 1.42f, kFarWallZ - 0.06f});
-  auto* pad = padObject->AddComponent<KeypadManager>();
-  pad->keyPadCode = kDoorCode;
+  KeypadManager* pad = BuildDoorKeypad(
+      w, nullptr,
+      {"OfficeDoorKeypad", {hinge.x - kDoorWidth - 0.25f, 1.42f, kFarWallZ - 0.06f},
+       rw::Quaternion::identity(), kDoorCode},
+      *drive, &doorway);
   pad->isOfficeDoor = true;
   pad->isOfficeOffice = true;
   pad->changeSceneBool = true;
   pad->changeScene = loader;
-  pad->doorToOpen = out.door;
-  pad->doorCollider = fade;
-  pad->teleportPreventionCube = block;
-  AddLockSounds(*pad);
-  BuildKeypad(w, "Keys", &padObject->transform(), Vector3::zero(), rw::Quaternion::identity(), *pad);
-  rw::Ref<KeypadManager> lock = pad;
-  drive->onMaxAngle = [lock] {
-    if (KeypadManager* k = lock.get(); k && k->doorOpen) k->lockDoorOnClose();
-  };
   out.doorKeypad = pad;
-  Sign(w, "OfficeDoorSign", "DOOR CODE", padObject->transform().position() + Vector3(0, 0.17f, -0.01f),
+  Sign(w, "OfficeDoorSign", "DOOR CODE", pad->transform().position() + Vector3(0, 0.17f, -0.01f),
        rw::Quaternion::identity(), 0.05f);
 }
 
@@ -146,29 +90,21 @@ void BuildLocker(rw::World& w, OfficeDoors& out) {
   StaticBlock(w, "Shelf", {cx, 1.2f, cz}, {x1 - x0 - 0.04f, 0.02f, z1 - z0 - 0.04f}, steel, t);
 
   OculusCircularDrive* drive =
-      HingedDoor(w, "locker_door", {x1, 0, z1}, {0.015f, height * 0.5f, -(z1 - z0) * 0.5f},
-                 {0.02f, height - 0.02f, z1 - z0 - 0.01f}, {0.05f, 1.1f, -(z1 - z0) + 0.07f},
-                 Color(0.4f, 0.52f, 0.58f));
+      BuildDoorLeaf(w, nullptr, {"locker_door", {x1, 0, z1}, {0.015f, height * 0.5f, -(z1 - z0) * 0.5f},
+                                 {0.02f, height - 0.02f, z1 - z0 - 0.01f},
+                                 {0.05f, 1.1f, -(z1 - z0) + 0.07f}, Color(0.4f, 0.52f, 0.58f)});
 
   rw::SceneObject* fade =
       TriggerBox(w, "LockerHeadFade", {cx, height * 0.5f, cz}, {x1 - x0 - 0.05f, height - 0.05f, z1 - z0 - 0.05f});
   fade->setTag(DoorHeadFade::kHeadFadeTag);
 
-  rw::SceneObject* padObject = w.CreateObject("LockerKeypad");
-  padObject->transform().SetPositionAndRotation({-2.44f, 1.3f, 1.4f},
-                                                rw::Quaternion::Euler(0, -90, 0));
-  auto* pad = padObject->AddComponent<KeypadManager>();
-  pad->keyPadCode = kLockerCode;
+  // The locker's head volume is its own (KeypadManager::lockerHeadFade), not a doorway's.
+  KeypadManager* pad = BuildDoorKeypad(w, nullptr,
+                                       {"LockerKeypad", {-2.44f, 1.3f, 1.4f}, rw::Quaternion::Euler(0, -90, 0),
+                                        kLockerCode, {.plate = Color(0.3f, 0.36f, 0.4f)}},
+                                       *drive);
   pad->officLocker = true;
-  pad->doorToOpen = &drive->sceneObject();
   pad->lockerHeadFade = fade;
-  AddLockSounds(*pad);
-  BuildKeypad(w, "Keys", &padObject->transform(), Vector3::zero(), rw::Quaternion::identity(),
-              *pad, {.plate = Color(0.3f, 0.36f, 0.4f)});
-  rw::Ref<KeypadManager> lock = pad;
-  drive->onMaxAngle = [lock] {
-    if (KeypadManager* k = lock.get(); k && k->doorOpen) k->lockDoorOnClose();
-  };
   Sign(w, "LockerSign", "LOCKER", {-2.43f, 1.48f, 1.4f}, rw::Quaternion::Euler(0, -90, 0), 0.05f);
 
   // The pogs inside: hidden, out of reach and held still until the locker opens.

@@ -213,15 +213,16 @@ void BuildOfficeEnd(rw::World& w) {
   // The office set: every root the room's builders make goes under "TheOffice", so the whole
   // room can vanish at once.
   rw::SceneObject* office = w.CreateObject("TheOffice");
-  const size_t before = w.objects().size();
+  // Positions in the object list hold while the scene builds.
+  const size_t before = w.objects().slotCount();
   BuildRoom(w);
   BuildDesk(w);
   BuildDeskProps(w);
   BuildWalls(w);
   BuildDecorations(w);
-  for (size_t i = before; i < w.objects().size(); ++i) {
-    rw::SceneObject* o = w.objects()[i];
-    if (!o->transform().parent()) o->transform().SetParent(&office->transform());
+  for (size_t i = before; i < w.objects().slotCount(); ++i) {
+    rw::SceneObject* o = w.objects().slot(i);
+    if (o && !o->transform().parent()) o->transform().SetParent(&office->transform());
   }
   // The office door stays shut: the story ends in this room.
   StaticBlock(w, "OfficeDoorShut", {kDoorHinge.x - kDoorWidth * 0.5f, kDoorHeight * 0.5f, kFarWallZ},

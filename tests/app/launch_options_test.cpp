@@ -13,6 +13,25 @@ std::optional<app::LaunchOptions> Parse(std::vector<std::string> args,
   return o;
 }
 
+TEST(LaunchOptions, ThePlaythroughAndTheSoakLeaveThePlayersSavesAlone) {
+  struct Row {
+    std::vector<std::string> args;
+    bool scratch;
+  } rows[] = {
+      {{"--headless", "--autoplay"}, true},
+      {{"--headless", "--monkey", "--seconds", "5"}, true},
+      {{"--headless", "--autoplay", "--data-dir", "/tmp/d"}, false},
+      {{"--headless", "--monkey", "--data-dir", "/tmp/d"}, false},
+      {{"--headless"}, false},
+      {{"--scene", "Sandbox"}, false},
+  };
+  for (const Row& r : rows) {
+    auto o = Parse(r.args);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(app::PlaysInScratchDataFolder(*o), r.scratch) << r.args.size() << " " << r.args[1];
+  }
+}
+
 TEST(LaunchOptions, ReadsEveryOption) {
   auto o = Parse({"--headless", "--scene", "Sandbox", "--data-dir", "/tmp/d", "--seconds", "2.5"});
   ASSERT_TRUE(o);

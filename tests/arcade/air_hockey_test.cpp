@@ -9,6 +9,9 @@
 #include "platform/media/sound.h"
 #include "platform/media/text.h"
 #include "platform/physics/collider.h"
+#include "scenes/arcade/arcade_sports_autoplay.h"
+#include "scenes/autoplay/autoplay.h"
+#include "scenes/common/blocks.h"
 #include "tests/arcade/arcade_fixture.h"
 
 namespace arcade_testing {
@@ -166,6 +169,64 @@ TEST_F(AirHockey, ALaterStoryVisitShowsThePrizeCompartmentOpen) {
   const auto& later = orvex().winAirHockeyOtherTimes;
   EXPECT_NE(std::find(later.begin(), later.end(), orvex().orvexVoice->clip()), later.end());
 }
+
+// The scripted player's match is won whatever way the rallies go: with more bodies in the hall
+// (which changes the physics solver's order, and so every rally), with Orvex's random offsets
+// and speeds drawn from other seeds, and with the puck starting where no shot at the goal can
+// be lined up, which the paddle strikes out without the return button.
+struct MatchStart {
+  const char* name;
+  int extraBodies;  // static blocks and loose crates added on the floor by the entrance
+  uint64_t seed;    // for the world's random numbers; 0 keeps the hall's own
+  Vector3 puck;     // where the puck lies at the start (its y kept); zero: at home
+};
+void PrintTo(const MatchStart& start, std::ostream* out) { *out << start.name; }
+
+class AirHockeyMatch : public AirHockey, public testing::WithParamInterface<MatchStart> {};
+
+TEST_P(AirHockeyMatch, TheScriptedPlayerWinsAMatchThroughThePaddle) {
+  const MatchStart& start = GetParam();
+  Load(scene_names::kArcadeOnlyMode);
+  for (int i = 0; i < start.extraBodies; ++i) {
+    const Vector3 at{-5.0f + 1.3f * static_cast<float>(i % 8), 0, 5.0f + 0.9f * static_cast<float>(i / 8)};
+    if (i % 2)
+      scenes::StaticBlock(world(), "ExtraBlock", at + Vector3(0, 0.3f, 0), {0.4f, 0.6f, 0.4f},
+                          scenes::Paint(rw::Color::grey()));
+    else
+      scenes::LooseBox(world(), "ExtraCrate", at + Vector3(0, 0.6f, 0), {0.3f, 0.3f, 0.3f}, 2,
+                       scenes::Paint(rw::Color::grey()));
+  }
+  if (start.seed) world().random().Seed(start.seed);
+  const bool placed = start.puck != Vector3::zero();
+  if (placed) puckBody().setPosition({start.puck.x, puck().transform().position().y, start.puck.z});
+  player.reset();
+  rw::log::Clear();
+  autoplay::Run run(world());
+  ASSERT_TRUE(scenes::PlayAirHockey(run));
+  EXPECT_FALSE(run.failed());
+  EXPECT_EQ(table().gameScoreP2, AirHockeyManager::kWinningScore);
+  EXPECT_TRUE(Unlocked("beatAirhockey"));  // a fair win, closed by the table's own routine
+  EXPECT_TRUE(rw::log::Contains("holding the paddle"));
+  if (placed) {
+    // The first goal came before any press of the return button: the paddle freed the puck.
+    bool goal = false, pressed = false;
+    for (const std::string& line : rw::log::Lines()) {
+      goal = goal || line.find("score: Orvex 1 : 0") != std::string::npos ||
+             line.find("score: Orvex 0 : 1") != std::string::npos;
+      pressed = pressed || (!goal && line.find("puck return button") != std::string::npos);
+    }
+    EXPECT_TRUE(goal);
+    EXPECT_FALSE(pressed);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, AirHockeyMatch,
+    testing::Values(MatchStart{"AsBuilt", 0, 0, {}}, MatchStart{"MoreBodies", 12, 0, {}},
+                    MatchStart{"ManyBodiesOtherSeed", 40, 7, {}}, MatchStart{"OtherSeed", 0, 3, {}},
+                    MatchStart{"AgainstTheEndRailByTheGoal", 0, 0, {-0.17f, 0, 2.555f}},
+                    MatchStart{"InTheCorner", 0, 0, {0.52f, 0, 2.5f}}),
+    [](const testing::TestParamInfo<MatchStart>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace arcade_testing

@@ -8,6 +8,7 @@
 #include "arcade/sports/bball_manager.h"
 #include "arcade/sports/destroy_ball.h"
 #include "arcade/sports/score_collider.h"
+#include "core/arcade_music_manager.h"
 #include "platform/media/achievements.h"
 #include "platform/media/particles.h"
 #include "platform/media/sound.h"
@@ -111,6 +112,42 @@ TEST_F(Basketball, TheRoundCountsDownPlaysItsWarningAndEndsWithTheMusicFadingBac
   Seconds(5.2);
   EXPECT_FLOAT_EQ(background.volume(), volume);
   EXPECT_FALSE(Unlocked());  // the high score stayed at 10
+}
+
+// The hall's track is paused for the round and keeps its place: none starts under the cabinet's
+// music, and after the round the track plays what was left of it before the next one begins,
+// whether the round began early in the track or just before its end.
+TEST_F(Basketball, TheHallMusicWaitsOutARoundAndPlaysItsTrackToTheEndAfterIt) {
+  for (double intoTrack : {2.0, 20.0}) {
+    SCOPED_TRACE(intoTrack);
+    LoadHall();
+    rw::SoundSource& background = *cabinet().backgroundMusic;
+    const ArcadeMusicManager& music = *world().FindFirstOfKind<ArcadeMusicManager>();
+    const std::shared_ptr<rw::AudioClip> track = background.clip();
+    ASSERT_TRUE(track);
+    ASSERT_GT(track->length(), 22);  // long enough for both starting points
+    Seconds(intoTrack - background.time());
+    PressStart();
+    const float pausedAt = background.time();
+    for (int second = 0; second < 89; ++second) {
+      Seconds(1);
+      ASSERT_FALSE(background.isPlaying()) << "at " << second << " s into the round";
+      ASSERT_EQ(background.clip(), track);
+    }
+    Seconds(1.5);  // the buzzer: the same track fades back in where it was paused
+    ASSERT_FALSE(cabinet().timerIsRunning);
+    EXPECT_TRUE(background.isPlaying());
+    EXPECT_EQ(background.clip(), track);
+    EXPECT_NEAR(background.time(), pausedAt + 0.5f, 0.6f);
+    const int trackNumber = music.audioClipTracker;
+    Seconds(track->length() - background.time() - 0.3);
+    EXPECT_EQ(background.clip(), track);
+    Seconds(0.6);  // its end: the next track of the ring, from its start
+    EXPECT_EQ(music.audioClipTracker, (trackNumber + 1) % 4);
+    EXPECT_EQ(background.clip(), music.arcadeMusic[static_cast<size_t>(music.audioClipTracker)]);
+    EXPECT_TRUE(background.isPlaying());
+    EXPECT_LT(background.time(), 0.5f);
+  }
 }
 
 TEST_F(Basketball, ABallThroughTheRingScoresOnceAndOnlyWhileARoundRuns) {

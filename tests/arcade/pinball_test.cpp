@@ -36,6 +36,16 @@ class Pinball : public ArcadeWorld {
     Seconds(1.7);
   }
   float Angle(int flipper) { return world().Find(scenes::kPinballFlippers[flipper])->GetComponent<rw::HingeJoint>()->angle(); }
+  // How far down the field (toward the player and the drain) the flipper's free end lies.
+  float TipDownField(int flipper) {
+    const rw::Transform& bat = *world().Find(scenes::kPinballFlippers[flipper])->transform().Find("Bat");
+    const rw::Transform& field = world().Find("PinballKestosGrp/Field")->transform();
+    const rw::Transform& hinge = *bat.parent();
+    // The free end is the bat's end away from the hinge.
+    const Vector3 a = bat.TransformPoint({0.5f, 0, 0}), b = bat.TransformPoint({-0.5f, 0, 0});
+    const Vector3 tip = Vector3::Distance(a, hinge.position()) > Vector3::Distance(b, hinge.position()) ? a : b;
+    return field.InverseTransformPoint(tip).z - field.InverseTransformPoint(hinge.position()).z;
+  }
   std::string Text(const rw::Ref<rw::TextLabel>& l) { return std::string(l->text()); }
 };
 
@@ -89,11 +99,15 @@ TEST_F(Pinball, ThreeDrainsEndTheGameAndOnlyABetterScoreIsSaved) {
 TEST_F(Pinball, FlipperButtonsHoldTheirFlippersUpUntilTheFingertipLeaves) {
   LoadHall();
   Seconds(0.3);
-  for (int f = 0; f < 3; ++f) EXPECT_NEAR(Angle(f), -33, 3) << f;
+  for (int f = 0; f < 3; ++f) {
+    EXPECT_NEAR(Angle(f), -33, 3) << f;
+    EXPECT_GT(TipDownField(f), 0.04f) << f << ": at rest the bat slopes down toward the drain";
+  }
   player->FingertipInto(Hand::Left, *world().Find(scenes::kPinballLeftButton));
   Seconds(0.3);
   EXPECT_TRUE(world().Find(scenes::kPinballFlippers[0])->GetComponent<FlipperScript>()->buttonPressed);
   EXPECT_NEAR(Angle(0), 30, 3);
+  EXPECT_LT(TipDownField(0), -0.04f) << "a press swings the bat up the field";
   EXPECT_NEAR(Angle(1), -33, 3);
   player->FingertipOut(Hand::Left);
   player->FingertipInto(Hand::Right, *world().Find(scenes::kPinballRightButton));
@@ -101,6 +115,8 @@ TEST_F(Pinball, FlipperButtonsHoldTheirFlippersUpUntilTheFingertipLeaves) {
   EXPECT_NEAR(Angle(0), -33, 3);
   EXPECT_NEAR(Angle(1), 30, 3);
   EXPECT_NEAR(Angle(2), 30, 3);
+  EXPECT_LT(TipDownField(1), -0.04f);
+  EXPECT_LT(TipDownField(2), -0.04f);
   player->FingertipOut(Hand::Right);
   Seconds(0.3);
   EXPECT_NEAR(Angle(1), -33, 3);

@@ -49,6 +49,39 @@ TEST_F(MediaAnimationTest, StartsInTheDefaultStateWithTheInitialParameters) {
   EXPECT_FALSE(a->GetBool("OpenIt"));
 }
 
+// Parameters are held in two ways (the first 64 packed, the rest beside them): every one keeps
+// its initial value and its own setting, and a transition reads one from either side.
+TEST_F(MediaAnimationTest, EveryBoolOfALargeControllerKeepsItsOwnValue) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("Idle", 1.0, true);
+  c->AddState("Far", 1.0, true);
+  constexpr int kCount = 70;
+  for (int i = 0; i < kCount; ++i) c->AddBool("b" + std::to_string(i), i % 3 == 0);
+  c->AddTransition("Idle", "Far", {{"b69", false}, {"b62", true}});
+  auto* a = world().CreateObject("Big")->AddComponent<Animator>();
+  a->setController(c);
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(a->GetBool(i), i % 3 == 0) << i;
+  for (int i : {0, 1, 62, 64, 65, 68}) {
+    a->SetBool(i, !a->GetBool(i));
+    for (int j = 0; j < kCount; ++j)
+      EXPECT_EQ(a->GetBool(j), (j % 3 == 0) != (j == i)) << "after " << i << ", bool " << j;
+    a->SetBool(i, !a->GetBool(i));
+  }
+  EXPECT_FALSE(a->GetBool(kCount));
+  EXPECT_FALSE(a->GetBool(-1));
+  a->SetBool(kCount, true);  // out of range: ignored
+  a->SetBool("b69", false);
+  Frames(1);
+  EXPECT_EQ(a->currentStateName(), "Idle") << "b62 still clear";
+  a->SetBool("b62", true);
+  Frames(1);
+  EXPECT_EQ(a->currentStateName(), "Far");
+  // A new controller starts from its own initial values.
+  a->setController(ClawController());
+  EXPECT_FALSE(a->GetBool("OpenIt"));
+  EXPECT_FALSE(a->GetBool(2));
+}
+
 TEST_F(MediaAnimationTest, BoolTransitionsAreTakenAtTheNextAdvance) {
   struct Step {
     const char* setBool;

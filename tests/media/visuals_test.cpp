@@ -146,6 +146,22 @@ TEST_F(MediaVisualsTest, RenderersShareTheirMaterial) {
   EXPECT_EQ(renderers, (std::vector<rw::Renderer*>{a, b}));
 }
 
+TEST_F(MediaVisualsTest, PaintedPixelsChangeInPlaceAndMoveTheVersionOn) {
+  auto picture = rw::Texture::FromPixels("Painted", 2, 1, std::vector<uint8_t>(8, 0));
+  const uint8_t* storage = picture->pixels().data();
+  const uint32_t before = picture->version();
+  std::span<uint8_t> px = picture->EditPixels();
+  ASSERT_EQ(px.size(), 8u);
+  px[4] = 255;  // the second pixel's red
+  EXPECT_EQ(picture->pixels()[4], 255);
+  EXPECT_EQ(picture->pixels().data(), storage) << "painted where it lies";
+  EXPECT_GT(picture->version(), before) << "a backend uploads it again";
+  auto camera = rw::Texture::ForCamera("Cam", 4, 4);
+  const uint32_t cameraVersion = camera->version();
+  EXPECT_TRUE(camera->EditPixels().empty()) << "only pixel textures are painted";
+  EXPECT_EQ(camera->version(), cameraVersion);
+}
+
 TEST_F(MediaVisualsTest, MaterialParametersByNameOrId) {
   rw::Material crt("CRT");
   static const int kGamma = rw::ShaderProperty::Id("_Gamma");

@@ -102,6 +102,25 @@ TEST_F(Bodies, KinematicMovePositionCarriesARestingBox) {
   EXPECT_NEAR(moved.y, 0, 0.01f);
 }
 
+TEST_F(Bodies, AKinematicBodyBelowAMovedKinematicBodyRidesAlong) {
+  // A carried thing (moved with MovePosition, as a hand carries it) with a kinematic part of its
+  // own inside: the part keeps its place on the thing, step after step.
+  SceneObject* carried = world().CreateObject("Carried");
+  Rigidbody* body = Body(carried, 1, true);
+  carried->AddComponent<BoxCollider>()->setSize({0.2f, 0.1f, 0.2f});
+  SceneObject* part = world().CreateObject("Part", &carried->transform());
+  part->transform().setLocalPosition({0, 0.05f, 0});
+  Body(part, 1, true);
+  part->AddComponent<BoxCollider>()->setSize({0.02f, 0.02f, 0.02f});
+  Frames(2);
+  for (int i = 1; i <= 20; ++i) {
+    body->MovePosition({0, 0.02f * static_cast<float>(i), 0});
+    Frames(1);
+    EXPECT_LT(Vector3::Distance(part->transform().localPosition(), {0, 0.05f, 0}), 1e-5f) << i;
+  }
+  EXPECT_NEAR(part->transform().position().y, 0.45f, 1e-4f);
+}
+
 TEST_F(Bodies, KinematicMovePositionPushesABodyOutOfItsWay) {
   Box(world(), "Floor", {0, -0.5f, 0}, {20, 1, 20});
   SceneObject* paddle = Ball(world(), "Paddle", {-1, 0.1f, 0}, 0.1f);
@@ -337,6 +356,46 @@ TEST_F(Bodies, SameSceneTwiceGivesBitIdenticalPosesAfter1000Steps) {
   const uint64_t second = RunPile(world(), 1000, frame);
   EXPECT_NE(first, unmoved);
   EXPECT_EQ(first, second);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Bodies, ABudgetReadiesRecordsAndMemorySoSpawnsWithinItTakeNone) {
+  PhysicsWorld& physics = Physics(world());
+  Box(world(), "Floor", {0, -0.5f, 0}, {20, 1, 20});
+  Frames(1);
+  physics.Reserve({.bodies = 64, .colliders = 80});
+  const PhysicsMemory ready = physics.memory();
+  EXPECT_GE(ready.bodyRecords, 64u);
+  EXPECT_GE(ready.colliderRecords, 80u);
+  // Two rounds of 60 falling balls: the first takes the readied records, the second those the
+  // first gave back (from the step after they left on); neither needs another record or another
+  // chunk of memory.
+  for (int round = 0; round < 2; ++round) {
+    std::vector<SceneObject*> balls;
+    for (int i = 0; i < 60; ++i) {
+      SceneObject* ball = Ball(world(), "Ball", {0.3f * static_cast<float>(i % 8), 1.0f,
+                                                 0.3f * static_cast<float>(i / 8)}, 0.1f);
+      Body(ball, 1);
+      balls.push_back(ball);
+    }
+    Frames(72);
+    for (SceneObject* ball : balls) {
+      EXPECT_NEAR(ball->transform().position().y, 0.1f, 0.02f) << "rests on the floor";
+      world().Destroy(ball);
+    }
+    Frames(2);
+    const PhysicsMemory after = physics.memory();
+    EXPECT_EQ(after.bodyRecords, ready.bodyRecords) << "round " << round;
+    EXPECT_EQ(after.colliderRecords, ready.colliderRecords) << "round " << round;
+    EXPECT_EQ(after.heapChunks, ready.heapChunks) << "round " << round;
+  }
+  // The same budget again readies nothing more.
+  physics.Reserve({.bodies = 64, .colliders = 80});
+  EXPECT_EQ(physics.memory().bodyRecords, ready.bodyRecords);
+  EXPECT_EQ(physics.memory().heapChunks, ready.heapChunks);
 }
 
 }  // namespace

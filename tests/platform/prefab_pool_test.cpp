@@ -244,6 +244,38 @@ TEST_F(PrefabPool, AChildMovedOutLivesOnAndTheNextInstanceGetsANewOne) {
   EXPECT_EQ(again->GetComponent<Segment>()->cap.get(), again->transform().GetChild(0));
 }
 
+TEST_F(PrefabPool, ReservedInstancesWaitUnseenAndSpawnAsFreshOnes) {
+  SceneObject* live = Spawn();
+  Frames(1);
+  journal.clear();
+  // Four exist afterwards: the live one counts.
+  world().ReserveInstances(prefab, 4);
+  EXPECT_TRUE(journal.empty()) << "no hook of a reserved instance runs";
+  EXPECT_EQ(world().FindAllWithTag("Segment").size(), 1u) << "finds do not see them";
+  Frames(1);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(world().ParkedInstanceCount(prefab), 3);
+  EXPECT_EQ(world().FindAllOfKind<Segment>(true).size(), 1u);
+  world().ReserveInstances(prefab, 4);  // already there: nothing more is built
+  Frames(1);
+  EXPECT_EQ(world().ParkedInstanceCount(prefab), 3);
+
+  // Spawns take the reserved ones, and each lives exactly as a freshly built one does.
+  SceneObject* taken = Spawn({1, 2, 0});
+  EXPECT_EQ(world().ParkedInstanceCount(prefab), 2);
+  EXPECT_EQ(journal, (Journal{"segment:create", "segment:enable"}));
+  Spawn({2, 2, 0});
+  Spawn({3, 2, 0});
+  SceneObject* fresh = Spawn({-1, 2, 0});  // none left: built new
+  EXPECT_EQ(world().ParkedInstanceCount(prefab), 0);
+  EXPECT_NE(fresh, live);
+  ExpectSame(*taken, *fresh, {2, 0, 0});
+  Frames(36);
+  ExpectSame(*taken, *fresh, {2, 0, 0});
+  EXPECT_LT(taken->transform().position().y, 2.0f) << "its body falls";
+  EXPECT_EQ(taken->GetComponent<Segment>()->hits, 36);
+}
+
 TEST_F(PrefabPool, ASceneChangeFreesParkedInstances) {
   world().RegisterScene("Empty", [](World&) {});
   world().Destroy(Spawn());

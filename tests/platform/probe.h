@@ -20,7 +20,7 @@ class Probe : public rw::Behaviour {
   int order = 0;
   bool logUpdates = false;
   // Optional actions run inside a hook, to test what a hook may do.
-  std::function<void(Probe&)> onCreate, onStart, onUpdate;
+  std::function<void(Probe&)> onCreate, onStart, onUpdate, onDestroy;
   int updates = 0, fixedUpdates = 0, lateUpdates = 0;
 
   int executionOrder() const override { return order; }
@@ -52,7 +52,10 @@ class Probe : public rw::Behaviour {
     if (logUpdates) Note("late");
   }
   void OnDisable() override { Note("disable"); }
-  void OnDestroy() override { Note("destroy"); }
+  void OnDestroy() override {
+    Note("destroy");
+    if (onDestroy) onDestroy(*this);
+  }
 };
 
 inline Probe* AddProbe(rw::SceneObject* o, Journal* j, std::string label, int order = 0) {

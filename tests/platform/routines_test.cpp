@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "platform/core/world.h"
 #include "tests/platform/probe.h"
 #include "tests/support/test_world.h"
@@ -51,6 +54,24 @@ class Runner : public Behaviour {
     Note("end-of-frame");
     co_await NextFixedStep();
     Note("fixed");
+  }
+  // Keeps a frame-sized block of its own across waits and says whether it came through whole.
+  int intact = 0;
+  Routine Holds(int id, int frames) {
+    std::array<int, 400> mine;  // puts the routine in a larger frame class than the others
+    mine.fill(id);
+    for (int i = 0; i < frames; ++i) co_await NextFrame();
+    if (std::count(mine.begin(), mine.end(), id) == static_cast<long>(mine.size()))
+      ++intact;
+    else
+      Note("damaged " + std::to_string(id));
+  }
+  // Makes room for many routines from inside a running one, then goes on.
+  Routine Reserves(size_t routines) {
+    Note("reserving");
+    world().ReserveRoutines(routines);
+    co_await NextFrame();
+    Note("reserved");
   }
   bool flag = false;
   Routine Until() {
@@ -260,3 +281,34 @@ TEST_F(Routines, StoppingEveryRoutineOfOneBehaviourLeavesTheOthersRunning) {
   Frames(1);
   EXPECT_EQ(journal, (Journal{"b1@2", "b1@3", "a3@3"}));
 }
+
+namespace {
+
+TEST_F(Routines, FramesFreedByOneWaveServeTheNextWithEachRoutinesStateIntact) {
+  Runner* r = MakeRunner();
+  // Overlapping waves of routines of two frame sizes: each wave's frames are freed while the
+  // next is running and taken again by the one after, well beyond a chunk of either size.
+  for (int wave = 0; wave < 6; ++wave) {
+    for (int i = 0; i < 150; ++i) {
+      r->StartRoutine(r->Holds(wave * 1000 + i, 2 + i % 5));
+      r->StartRoutine(r->Child(i % 3));
+    }
+    Frames(3);
+  }
+  Frames(8);
+  EXPECT_EQ(r->intact, 900);
+  EXPECT_TRUE(journal.empty()) << journal.front();
+  EXPECT_EQ(world().runningRoutineCount(), 0u);
+}
+
+TEST_F(Routines, RoomMadeForManyMoreRoutinesFromInsideOneKeepsEveryRoutineInStartOrder) {
+  Runner* r = MakeRunner();
+  r->StartRoutine(r->EveryFrame("a", 2));
+  r->StartRoutine(r->Reserves(50000));
+  r->StartRoutine(r->EveryFrame("b", 2));
+  Frames(2);
+  EXPECT_EQ(journal, (Journal{"reserving@1", "a@2", "reserved@2", "b@2", "a@3", "b@3"}));
+  EXPECT_EQ(world().runningRoutineCount(), 0u);
+}
+
+}  // namespace

@@ -17,7 +17,9 @@ namespace log {
 
 void Write(LogLevel level, std::string_view line);
 
-// Lines logged since the last Clear (oldest first); the store keeps the most recent 10,000.
+// Lines logged since the last Clear (oldest first); the store keeps the most recent 10,000. Their
+// storage is made with the first line and used again for later ones: writing a line of up to 128
+// characters allocates nothing after that.
 const std::vector<std::string>& Lines();
 void Clear();
 bool Contains(std::string_view fragment);

@@ -41,6 +41,7 @@ struct Contact;
 struct Time;
 namespace detail {
 struct PooledInstance;
+struct WorldListSlots;
 }
 
 // Anything attached to one scene object.
@@ -152,6 +153,11 @@ class Behaviour : public Component {
   bool wantsUpdate_ = true;
   bool wantsFixedUpdate_ = true;
   bool wantsLateUpdate_ = true;
+  // Where the world's hook lists hold it: the execution order it was listed under and its slot
+  // in that order's list, so leaving costs nothing whatever the world's size.
+  friend struct detail::WorldListSlots;
+  int hookOrder_ = 0;
+  uint32_t hookSlot_ = 0xffffffffu;
 };
 
 class Transform : public Component {
@@ -301,6 +307,9 @@ class SceneObject final : public Object {
   detail::PooledInstance* instance_ = nullptr;
   std::vector<Component*> spare_;
   bool parked_ = false;
+  // Its slot in the world's list of objects (see World::objects()).
+  friend struct detail::WorldListSlots;
+  uint32_t worldSlot_ = 0xffffffffu;
 };
 
 // ---- templates -----------------------------------------------------------------------------

@@ -38,6 +38,13 @@ class Behaviour;
 namespace detail {
 void* AllocateRoutineFrame(std::size_t size);
 void FreeRoutineFrame(void* p, std::size_t size);
+// The frame pool (shared by every world of the process), for benchmarks.
+struct RoutineFrameStats {
+  std::size_t chunks = 0;  // taken from the heap
+  std::size_t frames = 0;  // made, in use or free
+  std::size_t inUse = 0;
+};
+RoutineFrameStats RoutineFrames();
 }  // namespace detail
 
 enum class WaitKind : uint8_t {

@@ -27,12 +27,30 @@
 #include "platform/core/clock.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/core/stable_list.h"
 #include "platform/core/time.h"
 #include "platform/core/validation.h"
 
 namespace rw {
 
 class Scheduler;
+
+namespace detail {
+// How the world's lists find an entry's slot (the fields are private to the entries).
+struct WorldListSlots {
+  struct Object {
+    static uint32_t& Of(SceneObject& o) { return o.worldSlot_; }
+  };
+  struct Hook {
+    static uint32_t& Of(Behaviour& b) { return b.hookSlot_; }
+  };
+};
+}  // namespace detail
+
+// Every object of the world in creation order; an object leaves it in constant time when it is
+// destroyed. Walk it with a range for, or by position (slot(i), null where an object has left):
+// positions hold until the world's next destroy step, at the end of the frame or in a scene load.
+using ObjectList = StableList<SceneObject, detail::WorldListSlots::Object>;
 
 // Engine services that take part in the frame (physics, sound, input backends, renderers).
 // Created on first use through World::system<T>(); each needs a constructor taking World&.
@@ -95,6 +113,8 @@ class World {
   // Removes the object and its descendants at the end of this frame, or after `delaySeconds`
   // of scaled time.
   void Destroy(SceneObject* object, float delaySeconds = 0);
+  // Removes one component at the end of this frame; one of an object already being destroyed goes
+  // with its object.
   void Destroy(Component* component);
   // Keeps the object's root (and so the object) across scene loads.
   void MarkPersistent(SceneObject* object);
@@ -108,7 +128,7 @@ class World {
   std::vector<T*> FindAllOfKind(bool includeInactive = false) const;
   template <class T>
   T* FindFirstOfKind(bool includeInactive = false) const;
-  const std::vector<SceneObject*>& objects() const { return objects_; }
+  const ObjectList& objects() const { return objects_; }
 
   // ---- prefabs ----
   // Prefabs are pooled. Destroying an instance's root (Destroy, a timed destroy, a scene change)
@@ -132,6 +152,12 @@ class World {
   SceneObject* Instantiate(std::string_view prefab, Vector3 position, Quaternion rotation);
   // Parked instances of the prefab, ready for reuse.
   int ParkedInstanceCount(const Prefab* prefab) const;
+  // Makes sure `count` instances of the prefab exist, spawned or parked, so a scene's busiest
+  // moment spawns without building a new one (a scene builder calls it with its peak). The
+  // missing ones are built inactive, so none of their hooks run and nothing sees them, and are
+  // parked by this frame's destroy pass. A scene change frees them with the other parked
+  // instances: the next scene reserves its own. A builder that activates its root defeats this.
+  void ReserveInstances(const Prefab* prefab, int count);
 
   // ---- scenes ----
   void RegisterScene(std::string name, SceneBuilder build);
@@ -176,6 +202,11 @@ class World {
   void setClock(std::unique_ptr<LocalClock> clock) { clock_ = std::move(clock); }
   // Routines started and not yet finished or stopped, in every behaviour.
   size_t runningRoutineCount() const;
+  // Room for `routines` routines alive at once (children included) and as many pending Invokes,
+  // so that a scene's busiest moment grows none of the scheduler's lists. Only ever grows; a
+  // scene builder calls it with its peak. (Routine frames come from a pool of their own that
+  // grows a chunk at a time and lives across scene loads: routine.h.)
+  void ReserveRoutines(size_t routines);
 
   template <class T>
   T& system();
@@ -188,9 +219,6 @@ class World {
   void AddQuitHook(std::function<void()> hook) { quitHooks_.push_back(std::move(hook)); }
   // Runs the quit hooks and every behaviour's OnQuit; the runner calls it once.
   void NotifyQuit();
-
-  // Behaviours in execution order (then creation order); entries may be null mid-frame.
-  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
  private:
   friend class SceneObject;
@@ -220,13 +248,20 @@ class World {
   void AdvanceBackgroundLoads();
   void RunStarts();
   void FlushBehaviourAdds();
-  void CompactBehaviours();
+  void ListBehaviour(Behaviour* b);
   void AddBehaviour(Behaviour* b);
+  void UnlistBehaviour(Behaviour* b);
+  void CompactLists();
+  // Calls fn(b) for every listed behaviour in hook order. Behaviours added meanwhile join the
+  // lists once the walk is over.
+  template <class Fn>
+  void ForEachBehaviour(Fn fn);
   void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
   SceneObject* FindInRoots(std::string_view path) const;
   // Prefab pools (prefab_pool.cpp).
+  // A dormant build is inactive from its root's creation on (ReserveInstances).
   SceneObject* BuildInstance(const Prefab* prefab, Transform* parent, const Vector3* position,
-                             const Quaternion* rotation);
+                             const Quaternion* rotation, bool dormant = false);
   int PrefabIndex(const Prefab* prefab) const;
   SceneObject* ReuseObject(std::string_view name);
   void FinishRebuild(detail::PooledInstance& instance);
@@ -243,12 +278,19 @@ class World {
   std::unique_ptr<LocalClock> clock_;
   std::unique_ptr<Scheduler> scheduler_;
 
-  std::vector<SceneObject*> objects_;  // creation order
-  std::vector<Behaviour*> behaviours_;
-  std::vector<Behaviour*> pendingBehaviours_;  // created while the list was being walked
+  ObjectList objects_;  // creation order
+  // The behaviours' hook order: one list per execution order, the lists by ascending order, each
+  // in the order its behaviours were added (creation order). A behaviour stays under the order it
+  // was added with.
+  using HookList = StableList<Behaviour, detail::WorldListSlots::Hook>;
+  struct HookBucket {
+    int order;
+    HookList list;
+  };
+  std::vector<HookBucket> hookBuckets_;
+  std::vector<Behaviour*> pendingBehaviours_;  // created while the lists were being walked
   std::vector<Behaviour*> startQueue_;
-  int iterating_ = 0;
-  bool behavioursNeedCompact_ = false;
+  int iterating_ = 0;  // walks of the hook lists (and of the start queue) under way
   uint64_t nextCreationSeq_ = 1;
 
   int buildDepth_ = 0;

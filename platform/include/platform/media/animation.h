@@ -133,7 +133,13 @@ class Animator final : public Component {
   int64_t Now() const;
 
   std::shared_ptr<const AnimatorController> controller_;
-  std::vector<uint8_t> bools_;
+  // The parameters' values: the first 64 as bits, so that an animator set up afresh (as in a
+  // pooled prefab instance, built again on every spawn) allocates nothing for them; any beyond
+  // those in `moreBools_`.
+  static constexpr int kBitBools = 64;
+  uint64_t boolBits_ = 0;
+  std::vector<uint8_t> moreBools_;
+  int boolCount_ = 0;
   int state_ = -1;
   int64_t stateTicks_ = 0;
   int64_t anchorTicks_ = 0;

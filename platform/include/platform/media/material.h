@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // The pixels of a Pixels texture to paint in place (rows top to bottom, RGBA8, the size it
+  // was made with); empty for the other kinds. Taking them counts as a change: the version moves
+  // on, so a backend uploads the picture again. Nothing is allocated.
+  std::span<uint8_t> EditPixels();
   // The player whose frames this surface shows (null for pixel textures or once it is gone).
   VideoPlayer* videoPlayer() const;
   // A video surface takes the size of the file its player opened.

@@ -40,6 +40,7 @@
 // layer of the body's object). IgnoreLayerCollision makes two layers pass through each other
 // and report nothing to each other; queries take a LayerMask.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,23 @@
 #include "platform/physics/physics_query.h"
 
 namespace rw {
+
+// What a scene has taking part in the simulation at its busiest, declared as it loads (see
+// PhysicsWorld::Reserve).
+struct PhysicsBudget {
+  int bodies = 0;     // rigid bodies at once
+  int colliders = 0;  // colliders at once, static ones and those of bodies
+};
+
+// The simulation's own memory, for benchmarks and budget sizing.
+struct PhysicsMemory {
+  size_t heapChunks = 0;   // chunks the simulation's memory pool has taken from the heap
+  size_t chunkBytes = 0;   // their bytes together
+  size_t inUseBytes = 0;   // in use by the simulation now
+  size_t peakBytes = 0;    // the most ever in use at once
+  size_t bodyRecords = 0;  // body records, live and kept for reuse
+  size_t colliderRecords = 0;
+};
 
 class Collider;
 namespace physics_detail {
@@ -90,6 +108,17 @@ class PhysicsWorld final : public WorldSystem {
                     LayerMask layers = kAllLayers,
                     QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
+  // Makes room for a scene's busiest moment before it comes: records for that many bodies and
+  // colliders (kept for reuse once they leave), room in the lists that hold them, and memory for
+  // their simulation objects, pairs and the step's arrays (about 2 KiB a body and 1 KiB a
+  // collider). A scene that stays within its budget spawns and steps without a heap allocation;
+  // one that goes over grows as it goes (a chunk at a time, each as large as all before it).
+  // Only ever grows; a second call with the same budget, or the same scene loaded again, takes
+  // nothing more. Scene builders call it with their peak; every scene, once loaded, gets room
+  // for a quarter more bodies and colliders than it starts with (and a few besides) on its own.
+  void Reserve(const PhysicsBudget& budget);
+  // The simulation's memory pool, shared by every physics world of the process.
+  PhysicsMemory memory() const;
 
  private:
   // The simulation itself is the physics area's own (platform/physics/access.h reaches it).
@@ -97,6 +126,8 @@ class PhysicsWorld final : public WorldSystem {
   physics_detail::Scene& scene() { return *scene_; }
 
   std::unique_ptr<physics_detail::Scene> scene_;
+  World& world_;
+  int sceneLoadedListener_ = 0;
 };
 
 }  // namespace rw

@@ -25,6 +25,8 @@
 //    anchors, the Grabber below each anchor (the hand object, with its grab volume) and the
 //    rig's fingertip references (CameraRig::fingertip), which the hand rig fills.
 
+#include <vector>
+
 #include "platform/core/world.h"
 #include "platform/vr/controls.h"
 #include "platform/vr/headless_input.h"
@@ -157,7 +159,7 @@ class ScriptedPlayer {
   // World pose of something under the tracking space -> the raw pose the runtime reports.
   rw::vr::Pose ToRaw(rw::Vector3 worldPosition, rw::Quaternion worldRotation) const;
   // The point and size of what a fingertip or hand should reach on the target.
-  static rw::Collider* TouchCollider(rw::SceneObject& target, bool preferTrigger);
+  rw::Collider* TouchCollider(rw::SceneObject& target, bool preferTrigger);
   void RunFrame();
 
   rw::World& world_;
@@ -165,6 +167,8 @@ class ScriptedPlayer {
   rw::Ref<rw::vr::CameraRig> cameraRig_;
   rw::Ref<rw::Transform> trackingSpace_;
   HandParts hands_[rw::vr::kHandCount];
+  // Kept between calls, so a press in a measured frame does not allocate.
+  std::vector<rw::Collider*> scratchColliders_;
 };
 
 }  // namespace rw::vr
