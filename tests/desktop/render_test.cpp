@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/backends/desktop.h"
 #include "platform/core/log.h"
@@ -413,6 +414,56 @@ TEST_F(DesktopTest, LargeBlocksLitAtTheirVerticesLookAsLitPerPixel) {
     if (want > ambient + 0.1f) ++brighter;
   }
   EXPECT_GE(brighter, 3) << "the light's pool is not on the floor";
+}
+
+// Hidden back faces of closed shapes are culled, so each must still hide what is inside it when
+// seen from outside, and a box around the view must still show its walls from inside.
+TEST_F(DesktopTest, ClosedShapesHideTheirInsideAndShowItFromWithin) {
+  world().BeginBuild();
+  const auto paint = [](Color c) {
+    auto m = std::make_shared<rw::Material>(std::string(), "Paint");
+    m->color = c;
+    return m;
+  };
+  const rw::Vector3 centre(0, 1.2f, 3);
+  rw::SceneObject* marker = world().CreateObject("Inside");
+  marker->transform().setPosition(centre);
+  marker->transform().setLocalScale({0.2f, 0.2f, 0.2f});
+  marker->AddComponent<rw::Renderer>(rw::MeshKind::Box, paint({0.9f, 0.1f, 0.1f, 1}));
+  const rw::MeshKind kinds[] = {rw::MeshKind::Box, rw::MeshKind::Sphere, rw::MeshKind::Cylinder,
+                                rw::MeshKind::Capsule};
+  std::vector<rw::Renderer*> shapes;
+  for (rw::MeshKind kind : kinds) {
+    rw::SceneObject* o = world().CreateObject("Shape");
+    o->transform().setPosition(centre);
+    shapes.push_back(o->AddComponent<rw::Renderer>(kind, paint({0.2f, 0.3f, 0.9f, 1})));
+  }
+  rw::SceneObject* room = world().CreateObject("Room");
+  room->transform().setPosition({0, 1.5f, 0});
+  room->transform().setLocalScale({9, 9, 9});
+  rw::Renderer* roomRenderer =
+      room->AddComponent<rw::Renderer>(rw::MeshKind::Box, paint({0.1f, 0.8f, 0.2f, 1}));
+  rw::SceneObject* rig = world().CreateObject("Rig");
+  rw::vr::CameraRig::Build(*rig);
+  world().EndBuild();
+  rw::DesktopOptions o = SmallWindow();
+  o.drawHands = false;
+  Open(o);
+  const rw::Transform& eye = *rig->GetComponent<rw::vr::CameraRig>()->centerEyeAnchor;
+
+  for (size_t shown = 0; shown < shapes.size(); ++shown) {
+    for (size_t k = 0; k < shapes.size(); ++k) shapes[k]->setEnabled(k == shown);
+    Frames(1);
+    const rw::Screenshot shot = Capture();
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProjectToPixel(centre, eye, 90, shot.width, shot.height, x, y));
+    EXPECT_TRUE(Bluish(shot.PixelAt(x, y))) << "shape " << shown << " does not hide its inside";
+    // Beside the shape the room's walls, seen from inside the room's box.
+    EXPECT_TRUE(Greenish(shot.PixelAt(4, 4))) << "shape " << shown;
+  }
+  roomRenderer->setEnabled(false);
+  Frames(1);
+  EXPECT_FALSE(Greenish(Capture().PixelAt(4, 4))) << "the room was not what showed";
 }
 
 }  // namespace

@@ -202,6 +202,52 @@ bool SceneRenderer::LitAtVertices(const Renderer& renderer, float radius, const 
   return true;
 }
 
+void SceneRenderer::SetCulling(GLenum frontFace) {
+  if (frontFace == culling_) return;
+  if (frontFace == 0) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    if (culling_ == 0) glEnable(GL_CULL_FACE);
+    glFrontFace(frontFace);
+  }
+  culling_ = frontFace;
+}
+
+void SceneRenderer::CullBackFacesOf(const Renderer& renderer, const GpuMesh& mesh) {
+  const MeshKind kind = renderer.mesh;
+  if (kind == MeshKind::Plane || kind == MeshKind::Quad || kind == MeshKind::Custom) {
+    SetCulling(0);
+    return;
+  }
+  // A closed convex shape seen from outside shows only its front faces; from inside (or so
+  // near that the view's near plane cuts it) only its back faces, which then must stay.
+  const Transform& t = renderer.transform();
+  const Vector3 scale = t.lossyScale();
+  const Vector3 q = Quaternion::Inverse(t.rotation()) * (camera_->eye - t.position());
+  constexpr float kMargin = 0.1f;  // metres, well past the near plane
+  bool inside = true;
+  const float sq[3] = {q.x, q.y, q.z}, ss[3] = {scale.x, scale.y, scale.z};
+  const float lo[3] = {mesh.boundsMin.x, mesh.boundsMin.y, mesh.boundsMin.z};
+  const float hi[3] = {mesh.boundsMax.x, mesh.boundsMax.y, mesh.boundsMax.z};
+  for (int a = 0; a < 3 && inside; ++a) {
+    const float s = std::fabs(ss[a]);
+    if (s < 1e-6f) {
+      SetCulling(0);
+      return;
+    }
+    const float local = sq[a] / ss[a], margin = kMargin / s;
+    inside = local > lo[a] - margin && local < hi[a] + margin;
+  }
+  if (inside) {
+    SetCulling(0);
+    return;
+  }
+  // The box winds its front faces counter-clockwise as seen, the round shapes (built by
+  // turning a profile) clockwise; a mirroring scale turns either.
+  const bool clockwise = (kind != MeshKind::Box) != (scale.x * scale.y * scale.z < 0);
+  SetCulling(clockwise ? GL_CW : GL_CCW);
+}
+
 void SceneRenderer::UseLit(bool textured, bool unlit, const LightSet& lights, bool perVertex) {
   LitVariant variant;
   variant.textured = textured;
@@ -291,6 +337,7 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
+  culling_ = 0;
   glDisable(GL_BLEND);
 
   litInUse_ = nullptr;  // other passes used other programs since
@@ -351,9 +398,11 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
     UseLit(o.texture != 0, o.unlit, lights, perVertex);
     const Transform& t = o.renderer->transform();
     const Material* m = o.renderer->material.get();
+    CullBackFacesOf(*o.renderer, *o.mesh);
     DrawLit(*mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()),
             m ? m->color : Color::white(), o.texture);
   }
+  SetCulling(0);
   for (int i = 0; i < gloveCount; ++i)
     if (gloves[i].visible && !gloves[i].translucent) DrawGlove(gloves[i]);
 

@@ -153,6 +153,12 @@ class SceneRenderer {
   static constexpr float kMinCell = 0.3f, kMaxCell = 2.0f;
   bool LitAtVertices(const Renderer& renderer, float radius, const LightSet& lights,
                      const GpuMesh*& mesh);
+  // Opaque built-in closed shapes (box, sphere, cylinder, capsule) seen from outside have their
+  // back faces culled: they are hidden, yet each would be rasterised and, drawn before the front
+  // face, shaded. Planes, quads and generated meshes keep both sides.
+  void CullBackFacesOf(const Renderer& renderer, const GpuMesh& mesh);
+  void SetCulling(GLenum frontFace);  // 0: off
+  GLenum culling_ = 0;
   void DrawLit(const GpuMesh& mesh, const Mat4& model, const Mat3& normals, const Color& color,
                GLuint texture);
   bool IsUnlit(const std::shared_ptr<Material>& material);
