@@ -359,5 +359,61 @@ TEST_F(LightTest, PointAndSpotLightsLightWhatTheyReachOnly) {
   EXPECT_GT(FloorAt(shot, {-1.2f, 0, 3}), FloorAt(shot, {-0.4f, 0, 3}) + 0.05f);
 }
 
+// A large block of floor is lit at the vertices of a divided copy; it must look as the same
+// floor lit per pixel does (a generated mesh, always lit per pixel), in and around the pool of a
+// point light hanging above it.
+TEST_F(DesktopTest, LargeBlocksLitAtTheirVerticesLookAsLitPerPixel) {
+  constexpr float kGrey = 0.6f;
+  world().BeginBuild();
+  auto paint = std::make_shared<rw::Material>(std::string(), "Floor");
+  paint->color = {kGrey, kGrey, kGrey, 1};
+  rw::SceneObject* block = world().CreateObject("BlockFloor");
+  block->transform().setPosition({0, -0.05f, 3});
+  block->transform().setLocalScale({8, 0.1f, 8});
+  rw::Renderer* blockRenderer = block->AddComponent<rw::Renderer>(rw::MeshKind::Box, paint);
+  auto quad = std::make_shared<rw::Mesh>();
+  quad->vertices = {{-4, 0, -1}, {4, 0, -1}, {4, 0, 7}, {-4, 0, 7}};
+  quad->normals.assign(4, rw::Vector3::up());
+  quad->indices = {0, 2, 1, 0, 3, 2};
+  rw::Renderer* meshRenderer =
+      world().CreateObject("MeshFloor")->AddComponent<rw::Renderer>(rw::MeshKind::Custom, paint);
+  meshRenderer->customMesh = quad;
+  rw::SceneObject* bulb = world().CreateObject("Bulb");
+  bulb->transform().setPosition({0.5f, 2, 3});
+  rw::Light* light = bulb->AddComponent<rw::Light>();
+  light->type = rw::LightType::Point;
+  light->intensity = 1.2f;
+  light->range = 5;
+  rw::SceneObject* rig = world().CreateObject("Rig");
+  rw::vr::CameraRig::Build(*rig);
+  world().EndBuild();
+  rw::DesktopOptions o = SmallWindow();
+  o.drawHands = false;
+  Open(o);
+
+  meshRenderer->setEnabled(false);
+  Frames(2);
+  const rw::Screenshot atVertices = Capture();
+  meshRenderer->setEnabled(true);
+  blockRenderer->setEnabled(false);
+  Frames(2);
+  const rw::Screenshot perPixel = Capture();
+
+  const rw::Transform& eye = *rig->GetComponent<rw::vr::CameraRig>()->centerEyeAnchor;
+  const float ambient = 0.32f * kGrey;
+  int brighter = 0;
+  for (const rw::Vector3 p : {rw::Vector3(0.5f, 0, 3), rw::Vector3(-0.7f, 0, 2.4f),
+                              rw::Vector3(1.6f, 0, 3.8f), rw::Vector3(0, 0, 5.5f),
+                              rw::Vector3(-2.5f, 0, 4.5f)}) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProjectToPixel(p, eye, 90, perPixel.width, perPixel.height, x, y));
+    const float want = Luminance(perPixel.PixelAt(x, y));
+    EXPECT_NEAR(Luminance(atVertices.PixelAt(x, y)), want, 0.03f)
+        << "at " << p.x << ", " << p.z;
+    if (want > ambient + 0.1f) ++brighter;
+  }
+  EXPECT_GE(brighter, 3) << "the light's pool is not on the floor";
+}
+
 }  // namespace
 }  // namespace desktop_testing
