@@ -312,6 +312,7 @@ void BuildPinball(ArcadeBuild& arcade) {
       model->AddComponent<rw::Renderer>(rw::MeshKind::Box, Paint(Color(0.3f, 0.3f, 0.3f), modelLeft ? "HintXY" : "HintAB"));
       rw::SceneObject* tip = w.CreateObject("Label", &model->transform());
       tip->transform().setLocalPosition({0, 1.2f, 0});
+      tip->transform().setLocalRotation(Quaternion::Euler(0, 180, 0));  // reads from the table's front
       tip->AddComponent<rw::TextLabel>(modelLeft ? "X / Y" : "A / B")->fontSize = 0.025f;
       model->SetActive(false);
       (modelLeft ? pad->leftControllerModel : pad->rightControllerModel) = model;

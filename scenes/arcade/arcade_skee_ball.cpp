@@ -133,7 +133,8 @@ rw::SceneObject* Button(rw::World& w, rw::Transform* parent, const char* name, V
   if (text) {
     rw::SceneObject* label = w.CreateObject("Label", &cap->transform());
     label->transform().setLocalPosition({0, 0.03f, 0.06f});
-    label->transform().setLocalRotation(rw::Quaternion::Euler(-60, 180, 0));
+    // Lying back on the cap: face up and towards the player, its top edge away from them.
+    label->transform().setLocalRotation(rw::Quaternion::Euler(60, 180, 0));
     auto* t = label->AddComponent<rw::TextLabel>(text);
     t->fontSize = 0.025f;
     t->color = Color(1, 1, 1);
