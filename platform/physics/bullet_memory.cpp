@@ -136,7 +136,6 @@ void* Allocate(size_t size, int alignment) {
   const size_t align = alignment > 0 ? static_cast<size_t>(alignment) : 1;
   const uint32_t sizeClass = ClassOf(size);
   if (align <= kHeader && sizeClass != kDirect) return ThePool().Take(sizeClass);
-  ++ThePool().stats.directBlocks;
   void* storage = ::operator new(size + align + kHeader);
   auto at = reinterpret_cast<uintptr_t>(storage) + kHeader;
   at = (at + align - 1) / align * align;
@@ -168,9 +167,7 @@ bool BulletMemoryPooled() {
 
 BulletMemoryStats BulletMemory() {
   if (!gInstalled) return {};
-  BulletMemoryStats s = ThePool().stats;
-  s.roomBytes = ThePool().left;
-  return s;
+  return ThePool().stats;
 }
 
 void ReserveBulletMemory(size_t bytes) {

@@ -22,8 +22,6 @@ struct BulletMemoryStats {
   size_t chunks = 0;
   size_t inUseBytes = 0;  // in blocks handed to Bullet right now, headers and class rounding in
   size_t peakBytes = 0;   // the most ever in use at once
-  size_t roomBytes = 0;   // not yet carved: what blocks can still be made without the heap
-  size_t directBlocks = 0;  // blocks too large or too aligned for a class: straight to the heap
 };
 BulletMemoryStats BulletMemory();
 

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "arcade/story/gun_pick_up.h"
+#include "arcade/story/mini_furbo_controller.h"
+#include "arcade/story/mini_sammy_manager.h"
 #include "arcade/story/robo_manager.h"
 #include "core/hint_system.h"
 #include "core/my_scene_loader.h"
@@ -100,6 +102,22 @@ TEST_F(CyberStory, TheArrivalRunsItsSixteenCuesAndNothingAfter) {
   EXPECT_EQ(lines.howManyEnables, 6);
   EXPECT_EQ(Timeline("FurboPlayable").state(), rw::TimelineState::Stopped);
   EXPECT_FALSE(robot.roboVoiceSpot->isPlaying());
+}
+
+TEST_F(CyberStory, TheWavesCreaturesAndBulletsWaitReadyAndUnseenFromTheFirstFrame) {
+  Load();
+  // Each pool holds at least the most its wave keeps alive (76 furbos walking, 76 fish in the
+  // air), so the busiest moment builds nothing.
+  rw::World& w = world();
+  const struct {
+    const char* prefab;
+    int atLeast;
+  } pools[] = {{scenes::kMiniFurboPrefab, 76}, {scenes::kMiniFishPrefab, 76}, {scenes::kCyberBulletPrefab, 12}};
+  for (const auto& pool : pools)
+    EXPECT_GE(w.ParkedInstanceCount(w.FindPrefab(pool.prefab)), pool.atLeast) << pool.prefab;
+  EXPECT_TRUE(w.FindAllOfKind<MiniFurboController>(true).empty()) << "none is in the scene yet";
+  EXPECT_TRUE(w.FindAllOfKind<MiniSammyManager>(true).empty());
+  EXPECT_EQ(w.FindWithTag("Bullet"), nullptr);
 }
 
 TEST_F(CyberStory, TommyHoldsTheStoryUntilHeIsShotInHisFight) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/backends/desktop.h"
 #include "platform/core/log.h"
@@ -357,6 +358,112 @@ TEST_F(LightTest, PointAndSpotLightsLightWhatTheyReachOnly) {
   }
   // The light falls off with distance.
   EXPECT_GT(FloorAt(shot, {-1.2f, 0, 3}), FloorAt(shot, {-0.4f, 0, 3}) + 0.05f);
+}
+
+// A large block of floor is lit at the vertices of a divided copy; it must look as the same
+// floor lit per pixel does (a generated mesh, always lit per pixel), in and around the pool of a
+// point light hanging above it.
+TEST_F(DesktopTest, LargeBlocksLitAtTheirVerticesLookAsLitPerPixel) {
+  constexpr float kGrey = 0.6f;
+  world().BeginBuild();
+  auto paint = std::make_shared<rw::Material>(std::string(), "Floor");
+  paint->color = {kGrey, kGrey, kGrey, 1};
+  rw::SceneObject* block = world().CreateObject("BlockFloor");
+  block->transform().setPosition({0, -0.05f, 3});
+  block->transform().setLocalScale({8, 0.1f, 8});
+  rw::Renderer* blockRenderer = block->AddComponent<rw::Renderer>(rw::MeshKind::Box, paint);
+  auto quad = std::make_shared<rw::Mesh>();
+  quad->vertices = {{-4, 0, -1}, {4, 0, -1}, {4, 0, 7}, {-4, 0, 7}};
+  quad->normals.assign(4, rw::Vector3::up());
+  quad->indices = {0, 2, 1, 0, 3, 2};
+  rw::Renderer* meshRenderer =
+      world().CreateObject("MeshFloor")->AddComponent<rw::Renderer>(rw::MeshKind::Custom, paint);
+  meshRenderer->customMesh = quad;
+  rw::SceneObject* bulb = world().CreateObject("Bulb");
+  bulb->transform().setPosition({0.5f, 2, 3});
+  rw::Light* light = bulb->AddComponent<rw::Light>();
+  light->type = rw::LightType::Point;
+  light->intensity = 1.2f;
+  light->range = 5;
+  rw::SceneObject* rig = world().CreateObject("Rig");
+  rw::vr::CameraRig::Build(*rig);
+  world().EndBuild();
+  rw::DesktopOptions o = SmallWindow();
+  o.drawHands = false;
+  Open(o);
+
+  meshRenderer->setEnabled(false);
+  Frames(2);
+  const rw::Screenshot atVertices = Capture();
+  meshRenderer->setEnabled(true);
+  blockRenderer->setEnabled(false);
+  Frames(2);
+  const rw::Screenshot perPixel = Capture();
+
+  const rw::Transform& eye = *rig->GetComponent<rw::vr::CameraRig>()->centerEyeAnchor;
+  const float ambient = 0.32f * kGrey;
+  int brighter = 0;
+  for (const rw::Vector3 p : {rw::Vector3(0.5f, 0, 3), rw::Vector3(-0.7f, 0, 2.4f),
+                              rw::Vector3(1.6f, 0, 3.8f), rw::Vector3(0, 0, 5.5f),
+                              rw::Vector3(-2.5f, 0, 4.5f)}) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProjectToPixel(p, eye, 90, perPixel.width, perPixel.height, x, y));
+    const float want = Luminance(perPixel.PixelAt(x, y));
+    EXPECT_NEAR(Luminance(atVertices.PixelAt(x, y)), want, 0.03f)
+        << "at " << p.x << ", " << p.z;
+    if (want > ambient + 0.1f) ++brighter;
+  }
+  EXPECT_GE(brighter, 3) << "the light's pool is not on the floor";
+}
+
+// Hidden back faces of closed shapes are culled, so each must still hide what is inside it when
+// seen from outside, and a box around the view must still show its walls from inside.
+TEST_F(DesktopTest, ClosedShapesHideTheirInsideAndShowItFromWithin) {
+  world().BeginBuild();
+  const auto paint = [](Color c) {
+    auto m = std::make_shared<rw::Material>(std::string(), "Paint");
+    m->color = c;
+    return m;
+  };
+  const rw::Vector3 centre(0, 1.2f, 3);
+  rw::SceneObject* marker = world().CreateObject("Inside");
+  marker->transform().setPosition(centre);
+  marker->transform().setLocalScale({0.2f, 0.2f, 0.2f});
+  marker->AddComponent<rw::Renderer>(rw::MeshKind::Box, paint({0.9f, 0.1f, 0.1f, 1}));
+  const rw::MeshKind kinds[] = {rw::MeshKind::Box, rw::MeshKind::Sphere, rw::MeshKind::Cylinder,
+                                rw::MeshKind::Capsule};
+  std::vector<rw::Renderer*> shapes;
+  for (rw::MeshKind kind : kinds) {
+    rw::SceneObject* o = world().CreateObject("Shape");
+    o->transform().setPosition(centre);
+    shapes.push_back(o->AddComponent<rw::Renderer>(kind, paint({0.2f, 0.3f, 0.9f, 1})));
+  }
+  rw::SceneObject* room = world().CreateObject("Room");
+  room->transform().setPosition({0, 1.5f, 0});
+  room->transform().setLocalScale({9, 9, 9});
+  rw::Renderer* roomRenderer =
+      room->AddComponent<rw::Renderer>(rw::MeshKind::Box, paint({0.1f, 0.8f, 0.2f, 1}));
+  rw::SceneObject* rig = world().CreateObject("Rig");
+  rw::vr::CameraRig::Build(*rig);
+  world().EndBuild();
+  rw::DesktopOptions o = SmallWindow();
+  o.drawHands = false;
+  Open(o);
+  const rw::Transform& eye = *rig->GetComponent<rw::vr::CameraRig>()->centerEyeAnchor;
+
+  for (size_t shown = 0; shown < shapes.size(); ++shown) {
+    for (size_t k = 0; k < shapes.size(); ++k) shapes[k]->setEnabled(k == shown);
+    Frames(1);
+    const rw::Screenshot shot = Capture();
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProjectToPixel(centre, eye, 90, shot.width, shot.height, x, y));
+    EXPECT_TRUE(Bluish(shot.PixelAt(x, y))) << "shape " << shown << " does not hide its inside";
+    // Beside the shape the room's walls, seen from inside the room's box.
+    EXPECT_TRUE(Greenish(shot.PixelAt(4, 4))) << "shape " << shown;
+  }
+  roomRenderer->setEnabled(false);
+  Frames(1);
+  EXPECT_FALSE(Greenish(Capture().PixelAt(4, 4))) << "the room was not what showed";
 }
 
 }  // namespace

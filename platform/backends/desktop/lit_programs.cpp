@@ -1,6 +1,5 @@
 #include "lit_programs.h"
 
-#include <string_view>
 
 #include "gl_program.h"
 
@@ -8,8 +7,8 @@ namespace rw::desktop {
 
 uint32_t LitVariant::Key() const {
   if (unlit) return (textured ? 1u : 0u) | 2u;
-  return (textured ? 1u : 0u) | static_cast<uint32_t>(directional) << 2 |
-         static_cast<uint32_t>(point) << 8 | static_cast<uint32_t>(spot) << 14;
+  return (textured ? 1u : 0u) | (perVertex ? 4u : 0u) | static_cast<uint32_t>(directional) << 4 |
+         static_cast<uint32_t>(point) << 10 | static_cast<uint32_t>(spot) << 16;
 }
 
 LitPrograms::~LitPrograms() {
@@ -40,21 +39,21 @@ LitProgram& LitPrograms::Get(const LitVariant& variant) {
 }
 
 bool LitPrograms::Build(const LitVariant& variant, LitProgram& into) {
-  // The variant's constants go right after the #version line, which must stay first.
-  const std::string_view fragment = shaders::kLitFragment;
-  const size_t afterVersion = fragment.find('\n') + 1;
-  std::string source(fragment.substr(0, afterVersion));
-  if (variant.textured) source += "#define TEXTURED\n";
+  std::string head = "#version 330 core\n";
+  if (variant.textured) head += "#define TEXTURED\n";
   if (variant.unlit) {
-    source += "#define UNLIT\n";
+    head += "#define UNLIT\n";
   } else {
-    source += "#define DIRECTIONAL_LIGHTS " + std::to_string(variant.directional) + "\n";
-    source += "#define POINT_LIGHTS " + std::to_string(variant.point) + "\n";
-    source += "#define SPOT_LIGHTS " + std::to_string(variant.spot) + "\n";
+    if (variant.perVertex) head += "#define PER_VERTEX\n";
+    head += "#define DIRECTIONAL_LIGHTS " + std::to_string(variant.directional) + "\n";
+    head += "#define POINT_LIGHTS " + std::to_string(variant.point) + "\n";
+    head += "#define SPOT_LIGHTS " + std::to_string(variant.spot) + "\n";
   }
-  source += fragment.substr(afterVersion);
+  head += shaders::kLitLighting;
+  const std::string vertex = head + shaders::kLitVertex;
+  const std::string fragment = head + shaders::kLitFragment;
   const std::string label = "lit " + std::to_string(variant.Key());
-  into.id = BuildProgram(label, shaders::kLitVertex, source);
+  into.id = BuildProgram(label, vertex, fragment);
   if (!into.id) return false;
   const auto at = [&](const char* name) { return glGetUniformLocation(into.id, name); };
   into.model = at("uModel");

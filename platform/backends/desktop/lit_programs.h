@@ -1,8 +1,8 @@
 #pragma once
-// The lit mesh program in its variants (shaders.h): textured or not, unlit or lit by a given
-// number of directional, point and spot lights. A variant is compiled the first time a mesh
-// needs it and kept; each remembers the camera and the lights last given to it, so switching
-// between variants re-sends only what that variant has not seen.
+// The lit mesh program in its variants (shaders.h): textured or not, unlit or lit (per pixel or
+// per vertex) by a given number of directional, point and spot lights. A variant is compiled the
+// first time a mesh needs it and kept; each remembers the camera and the lights last given to
+// it, so switching between variants re-sends only what that variant has not seen.
 
 #include <epoxy/gl.h>
 
@@ -17,6 +17,7 @@ namespace rw::desktop {
 struct LitVariant {
   bool textured = false;
   bool unlit = false;
+  bool perVertex = false;  // lit at the vertices (lit variants only)
   // Lights of each kind (zero for unlit); at most kMaxLights together.
   uint8_t directional = 0, point = 0, spot = 0;
 

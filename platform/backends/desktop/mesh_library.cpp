@@ -33,6 +33,24 @@ struct Builder {
     Triangle(a, d, e);
   }
 
+  // Face's rectangle divided into nu x nv cells, with the same corners, uvs and winding.
+  void Grid(Vector3 c, Vector3 u, Vector3 v, Vector3 n, int nu, int nv) {
+    const uint32_t first = static_cast<uint32_t>(data.vertices.size() / kFloatsPerVertex);
+    for (int j = 0; j <= nv; ++j)
+      for (int i = 0; i <= nu; ++i) {
+        const float s = static_cast<float>(i) / static_cast<float>(nu);
+        const float t = static_cast<float>(j) / static_cast<float>(nv);
+        Vertex(c + u * (2 * s - 1) + v * (2 * t - 1), n, {s, t});
+      }
+    const uint32_t row = static_cast<uint32_t>(nu + 1);
+    for (uint32_t j = 0; j < static_cast<uint32_t>(nv); ++j)
+      for (uint32_t i = 0; i < static_cast<uint32_t>(nu); ++i) {
+        const uint32_t a = first + j * row + i, b = a + 1, d = b + row, e = a + row;
+        Triangle(a, b, d);
+        Triangle(a, d, e);
+      }
+  }
+
   // A surface of revolution about Y from rings of (radius, y, normal radius part, normal y).
   struct RingPoint {
     float radius, y, nr, ny, v;
@@ -141,6 +159,22 @@ MeshData BuildPrimitive(MeshKind kind) {
   return std::move(b.data);
 }
 
+MeshData BuildDivided(MeshKind kind, int cellsX, int cellsY, int cellsZ) {
+  Builder b;
+  if (kind == MeshKind::Plane) {
+    b.Grid({0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0}, cellsX, cellsZ);
+    return std::move(b.data);
+  }
+  const float h = 0.5f;
+  b.Grid({0, 0, -h}, {h, 0, 0}, {0, h, 0}, {0, 0, -1}, cellsX, cellsY);
+  b.Grid({0, 0, h}, {-h, 0, 0}, {0, h, 0}, {0, 0, 1}, cellsX, cellsY);
+  b.Grid({-h, 0, 0}, {0, 0, -h}, {0, h, 0}, {-1, 0, 0}, cellsZ, cellsY);
+  b.Grid({h, 0, 0}, {0, 0, h}, {0, h, 0}, {1, 0, 0}, cellsZ, cellsY);
+  b.Grid({0, h, 0}, {h, 0, 0}, {0, 0, h}, {0, 1, 0}, cellsX, cellsZ);
+  b.Grid({0, -h, 0}, {h, 0, 0}, {0, 0, -h}, {0, -1, 0}, cellsX, cellsZ);
+  return std::move(b.data);
+}
+
 MeshData BuildSmallCapsule() {
   Builder b;
   auto profile = Hemisphere(0.5f, 0.5f, true, 3, 0.75f, 1);
@@ -242,6 +276,20 @@ MeshLibrary::~MeshLibrary() {
     Release(m);
   for (auto& [mesh, entry] : custom_)
     Release(entry.gpu);
+  for (auto& [key, mesh] : divided_)
+    Release(mesh);
+}
+
+const GpuMesh& MeshLibrary::Divided(MeshKind kind, int cellsX, int cellsY, int cellsZ) {
+  if (kind != MeshKind::Box && kind != MeshKind::Plane) return primitive(kind);
+  const auto clampCells = [](int n) { return static_cast<uint32_t>(std::clamp(n, 1, kMaxCells)); };
+  const uint32_t x = clampCells(cellsX), y = clampCells(cellsY), z = clampCells(cellsZ);
+  const uint32_t key = (kind == MeshKind::Plane ? 1u << 30 : 0u) | x << 20 | y << 10 | z;
+  const auto [it, added] = divided_.try_emplace(key);
+  if (added)
+    Upload(BuildDivided(kind, static_cast<int>(x), static_cast<int>(y), static_cast<int>(z)),
+           it->second);
+  return it->second;
 }
 
 const GpuMesh* MeshLibrary::For(const Renderer& renderer) {

@@ -21,6 +21,9 @@ struct MeshData {
 
 // A built-in shape with the sizes visuals.h states.
 MeshData BuildPrimitive(MeshKind kind);
+// A box or plane with each face divided into a grid of cells (along the shape's local x, y and
+// z; y is unused for the plane): the same shape, uvs and winding in more triangles.
+MeshData BuildDivided(MeshKind kind, int cellsX, int cellsY, int cellsZ);
 // The capsule's shape with few triangles, for small parts (the gloves' fingers).
 MeshData BuildSmallCapsule();
 // A generated mesh in the same layout; missing normals are computed per face and shared.
@@ -41,6 +44,11 @@ class MeshLibrary {
 
   const GpuMesh& primitive(MeshKind kind) const { return primitives_[static_cast<int>(kind)]; }
   const GpuMesh& smallCapsule() const { return smallCapsule_; }
+  // A box or plane divided into cells (BuildDivided; each count clamped to 1..kMaxCells), so
+  // lighting computed at its vertices follows a light across a large face. Built on first use
+  // and kept; other kinds give their plain shape.
+  static constexpr int kMaxCells = 32;
+  const GpuMesh& Divided(MeshKind kind, int cellsX, int cellsY, int cellsZ);
   // The renderer's mesh: its built-in shape or its custom mesh (null for a Custom renderer with
   // no mesh or an empty one).
   const GpuMesh* For(const Renderer& renderer);
@@ -56,6 +64,7 @@ class MeshLibrary {
   GpuMesh primitives_[static_cast<int>(MeshKind::Custom)];
   GpuMesh smallCapsule_;
   std::unordered_map<const Mesh*, CustomEntry> custom_;
+  std::unordered_map<uint32_t, GpuMesh> divided_;
   uint32_t collectCountdown_ = 0;
 };
 

@@ -168,11 +168,92 @@ void SceneRenderer::ChooseAllLights(LightSet& out) const {
   AddLightsOfKind(2, nullptr, 0, out, out.spot);
 }
 
-void SceneRenderer::UseLit(bool textured, bool unlit, const LightSet& lights) {
+bool SceneRenderer::LitAtVertices(const Renderer& renderer, float radius, const LightSet& lights,
+                                  const GpuMesh*& mesh) {
+  const MeshKind kind = renderer.mesh;
+  if ((kind != MeshKind::Box && kind != MeshKind::Plane) || radius < kVertexLitRadius ||
+      lights.spot > 0)
+    return false;
+  const Transform& t = renderer.transform();
+  const Vector3 scale = t.lossyScale();
+  const float size = kind == MeshKind::Box ? 0.5f : 5.0f;  // half the unit shape's side
+  const Vector3 half(std::fabs(scale.x) * size, kind == MeshKind::Box ? std::fabs(scale.y) * size : 0,
+                     std::fabs(scale.z) * size);
+  int cells[3] = {1, 1, 1};
+  if (lights.point > 0) {
+    // Each point light's distance from the shape, measured in the shape's own axes.
+    const Quaternion toLocal = Quaternion::Inverse(t.rotation());
+    float nearest = 1e30f;
+    for (int k = lights.directional; k < lights.directional + lights.point; ++k) {
+      const Vector3 q = toLocal * (sceneLights_[lights.index[k]].position - t.position());
+      const Vector3 outside(std::max(std::fabs(q.x) - half.x, 0.0f),
+                            std::max(std::fabs(q.y) - half.y, 0.0f),
+                            std::max(std::fabs(q.z) - half.z, 0.0f));
+      nearest = std::min(nearest, outside.magnitude());
+    }
+    if (nearest < kNearLight) return false;
+    // A light at height h over a face lights it in a pool about h across: cells of a third of
+    // that keep the pool's peak within a few percent of the per-pixel value.
+    const float cell = std::clamp(nearest / 3, kMinCell, kMaxCell);
+    const float sides[3] = {half.x, half.y, half.z};
+    for (int a = 0; a < 3; ++a) cells[a] = static_cast<int>(std::ceil(2 * sides[a] / cell));
+  }
+  mesh = &meshes_->Divided(kind, cells[0], cells[1], cells[2]);
+  return true;
+}
+
+void SceneRenderer::SetCulling(GLenum frontFace) {
+  if (frontFace == culling_) return;
+  if (frontFace == 0) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    if (culling_ == 0) glEnable(GL_CULL_FACE);
+    glFrontFace(frontFace);
+  }
+  culling_ = frontFace;
+}
+
+void SceneRenderer::CullBackFacesOf(const Renderer& renderer, const GpuMesh& mesh) {
+  const MeshKind kind = renderer.mesh;
+  if (kind == MeshKind::Plane || kind == MeshKind::Quad || kind == MeshKind::Custom) {
+    SetCulling(0);
+    return;
+  }
+  // A closed convex shape seen from outside shows only its front faces; from inside (or so
+  // near that the view's near plane cuts it) only its back faces, which then must stay.
+  const Transform& t = renderer.transform();
+  const Vector3 scale = t.lossyScale();
+  const Vector3 q = Quaternion::Inverse(t.rotation()) * (camera_->eye - t.position());
+  constexpr float kMargin = 0.1f;  // metres, well past the near plane
+  bool inside = true;
+  const float sq[3] = {q.x, q.y, q.z}, ss[3] = {scale.x, scale.y, scale.z};
+  const float lo[3] = {mesh.boundsMin.x, mesh.boundsMin.y, mesh.boundsMin.z};
+  const float hi[3] = {mesh.boundsMax.x, mesh.boundsMax.y, mesh.boundsMax.z};
+  for (int a = 0; a < 3 && inside; ++a) {
+    const float s = std::fabs(ss[a]);
+    if (s < 1e-6f) {
+      SetCulling(0);
+      return;
+    }
+    const float local = sq[a] / ss[a], margin = kMargin / s;
+    inside = local > lo[a] - margin && local < hi[a] + margin;
+  }
+  if (inside) {
+    SetCulling(0);
+    return;
+  }
+  // The box winds its front faces counter-clockwise as seen, the round shapes (built by
+  // turning a profile) clockwise; a mirroring scale turns either.
+  const bool clockwise = (kind != MeshKind::Box) != (scale.x * scale.y * scale.z < 0);
+  SetCulling(clockwise ? GL_CW : GL_CCW);
+}
+
+void SceneRenderer::UseLit(bool textured, bool unlit, const LightSet& lights, bool perVertex) {
   LitVariant variant;
   variant.textured = textured;
   variant.unlit = unlit;
   if (!unlit) {
+    variant.perVertex = perVertex;
     variant.directional = lights.directional;
     variant.point = lights.point;
     variant.spot = lights.spot;
@@ -256,6 +337,7 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
+  culling_ = 0;
   glDisable(GL_BLEND);
 
   litInUse_ = nullptr;  // other passes used other programs since
@@ -307,13 +389,20 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
             [](const Opaque& a, const Opaque& b) { return a.distance < b.distance; });
   LightSet lights;
   for (const Opaque& o : opaque_) {
-    if (!o.unlit) ChooseLightsNear(o.centre, o.radius, lights);
-    UseLit(o.texture != 0, o.unlit, lights);
+    const GpuMesh* mesh = o.mesh;
+    bool perVertex = false;
+    if (!o.unlit) {
+      ChooseLightsNear(o.centre, o.radius, lights);
+      perVertex = LitAtVertices(*o.renderer, o.radius, lights, mesh);
+    }
+    UseLit(o.texture != 0, o.unlit, lights, perVertex);
     const Transform& t = o.renderer->transform();
     const Material* m = o.renderer->material.get();
-    DrawLit(*o.mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()),
+    CullBackFacesOf(*o.renderer, *o.mesh);
+    DrawLit(*mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()),
             m ? m->color : Color::white(), o.texture);
   }
+  SetCulling(0);
   for (int i = 0; i < gloveCount; ++i)
     if (gloves[i].visible && !gloves[i].translucent) DrawGlove(gloves[i]);
 
@@ -346,9 +435,14 @@ void SceneRenderer::Draw(MediaSystem& media, const CameraView& camera, const Glo
       case ItemKind::Mesh: {
         const auto& r = *static_cast<const Renderer*>(item.item);
         const Transform& t = r.transform();
-        if (!item.unlit) ChooseLightsNear(item.centre, item.radius, lights);
-        UseLit(item.texture != 0, item.unlit, lights);
-        DrawLit(*item.mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()),
+        const GpuMesh* mesh = item.mesh;
+        bool perVertex = false;
+        if (!item.unlit) {
+          ChooseLightsNear(item.centre, item.radius, lights);
+          perVertex = LitAtVertices(r, item.radius, lights, mesh);
+        }
+        UseLit(item.texture != 0, item.unlit, lights, perVertex);
+        DrawLit(*mesh, ModelOf(t), Mat3::NormalMatrix(t.rotation(), t.lossyScale()),
                 r.material ? r.material->color : Color::white(), item.texture);
         break;
       }

@@ -141,7 +141,24 @@ class SceneRenderer {
   void SetupLights(MediaSystem& media);
   // Makes the variant for this material and these lights (none for unlit) current, with this
   // pass's camera and the lights uploaded if the program does not hold them yet.
-  void UseLit(bool textured, bool unlit, const LightSet& lights);
+  void UseLit(bool textured, bool unlit, const LightSet& lights, bool perVertex = false);
+  // Whether a mesh is lit at its vertices, and the mesh to draw then. Large boxes and planes
+  // are: their pixels are most of the picture, and the light varies slowly across them, so
+  // lighting a copy divided into cells (a third of the nearest point light's distance, within
+  // kMinCell..kMaxCell; undivided under directional light alone) at its vertices looks the same
+  // at a fraction of the cost. A point light nearer than kNearLight to the surface or any spot
+  // light (its edge would fall between vertices) keeps them lit per pixel.
+  static constexpr float kVertexLitRadius = 1.5f;  // metres, bounding sphere
+  static constexpr float kNearLight = 1.2f;
+  static constexpr float kMinCell = 0.3f, kMaxCell = 2.0f;
+  bool LitAtVertices(const Renderer& renderer, float radius, const LightSet& lights,
+                     const GpuMesh*& mesh);
+  // Opaque built-in closed shapes (box, sphere, cylinder, capsule) seen from outside have their
+  // back faces culled: they are hidden, yet each would be rasterised and, drawn before the front
+  // face, shaded. Planes, quads and generated meshes keep both sides.
+  void CullBackFacesOf(const Renderer& renderer, const GpuMesh& mesh);
+  void SetCulling(GLenum frontFace);  // 0: off
+  GLenum culling_ = 0;
   void DrawLit(const GpuMesh& mesh, const Mat4& model, const Mat3& normals, const Color& color,
                GLuint texture);
   bool IsUnlit(const std::shared_ptr<Material>& material);
