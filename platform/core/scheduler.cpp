@@ -26,6 +26,8 @@ struct Slot {
   uint32_t pendingChild = kNoSlot; // child to start as soon as this routine suspends
   uint32_t prevOfOwner = kNoSlot;  // the owner's list of routines
   uint32_t nextOfOwner = kNoSlot;
+  uint64_t started = 0;   // the scheduler's start sequence: orders the phase lists
+  uint8_t phaseList = 0;  // the scheduler's phase list it waits in, if any
   bool live = false;
   bool running = false;  // on the resume stack right now
   bool killed = false;   // stopped while running; destroyed when it suspends
@@ -33,6 +35,21 @@ struct Slot {
 
 // Room for this many routines alive at once from the start; World::ReserveRoutines asks for more.
 constexpr size_t kInitialSlots = 1024;
+// Stale entries a phase list keeps at least before it is closed up outside its phase.
+constexpr size_t kMinStale = 32;
+
+// What a list of routines in start order needs for `routines` alive: a third more for the stale
+// entries of routines stopped since the list was last walked, and a few besides.
+size_t WithStaleRoom(size_t routines) { return routines + routines / 3 + 2 * kMinStale; }
+
+// The routines of a phase list in start order. They are listed as they begin to wait, which is
+// mostly start order already: a look makes sure before sorting.
+template <class List>
+void PutInStartOrder(List& list) {
+  auto earlier = [](const auto& a, const auto& b) { return a.started < b.started; };
+  if (!std::is_sorted(list.begin(), list.end(), earlier))
+    std::sort(list.begin(), list.end(), earlier);
+}
 
 std::vector<Slot>& Slots() {
   static std::vector<Slot> slots = [] {
@@ -73,6 +90,7 @@ void ReleaseSlot(uint32_t s) {
   slot.live = false;
   slot.running = false;
   slot.killed = false;
+  slot.phaseList = 0;
   slot.waiter = slot.child = slot.pendingChild = kNoSlot;
   slot.prevOfOwner = slot.nextOfOwner = kNoSlot;
   ++slot.generation;
@@ -236,16 +254,23 @@ void RoutineHandle::await_suspend(std::coroutine_handle<RoutinePromise> waiter) 
   waiter.promise().scheduler->WaitFor(waiter.promise(), *this);
 }
 
-Scheduler::Scheduler(World& world) : world_(world) {
-  order_.reserve(kInitialSlots);
-  invocations_.reserve(64);
-}
+Scheduler::Scheduler(World& world) : world_(world) { ReserveLists(kInitialSlots, 64); }
 
 void Scheduler::Reserve(size_t routines, size_t delayedCalls) {
   // The slot table is shared by every world; a free slot is never more than the table holds.
   if (Slots().capacity() < routines + 1) Slots().reserve(routines + 1);
   if (FreeSlots().capacity() < routines + 1) FreeSlots().reserve(routines + 1);
-  if (order_.capacity() < routines) order_.reserve(routines);
+  ReserveLists(routines, delayedCalls);
+}
+
+void Scheduler::ReserveLists(size_t routines, size_t delayedCalls) {
+  const size_t entries = WithStaleRoom(routines);
+  if (order_.capacity() < entries) order_.reserve(entries);
+  // Every routine alive might wait for the same phase.
+  for (PhaseList* list : {&fixedStep_, &endOfFrame_}) {
+    if (list->waiting.capacity() < entries) list->waiting.reserve(entries);
+    if (list->due.capacity() < entries) list->due.reserve(entries);
+  }
   if (invocations_.capacity() < delayedCalls) invocations_.reserve(delayedCalls);
 }
 
@@ -259,9 +284,9 @@ Scheduler::~Scheduler() {
   }
 }
 
-bool Scheduler::IsCurrent(const Entry& e) const {
-  const Slot& slot = Slots()[e.slot];
-  return slot.live && slot.generation == e.generation && slot.scheduler == this;
+bool Scheduler::IsCurrent(uint32_t s, uint32_t generation) const {
+  const Slot& slot = Slots()[s];
+  return slot.live && slot.generation == generation && slot.scheduler == this;
 }
 
 void Scheduler::Link(uint32_t s, Behaviour* owner) {
@@ -293,8 +318,10 @@ void Scheduler::Unlink(uint32_t s) {
 
 void Scheduler::Release(uint32_t s) {
   Unlink(s);
+  // Its entries stay behind, stale, until a walk closes them up; those of the phase lists are
+  // counted, for a phase that does not come for a while.
+  if (const uint8_t list = Slots()[s].phaseList) ++List(list).stale;
   ReleaseSlot(s);
-  orderDirty_ = true;
 }
 
 RoutineHandle Scheduler::Start(Behaviour* owner, Routine::Handle frame) {
@@ -303,6 +330,7 @@ RoutineHandle Scheduler::Start(Behaviour* owner, Routine::Handle frame) {
   slot.frame = frame;
   slot.scheduler = this;
   slot.live = true;
+  slot.started = startSeq_++;
   Link(s, owner);
   frame.promise().scheduler = this;
   frame.promise().slot = s;
@@ -404,6 +432,18 @@ void Scheduler::NoteWait(RoutinePromise& p, const detail::WaitAwaiter& w) {
   if (w.kind == WaitKind::Seconds) p.waitUntilTicks = t.timeTicks + SecondsToTicks(seconds);
   if (w.kind == WaitKind::Realtime)
     p.waitUntilTicks = t.unscaledTimeTicks + SecondsToTicks(seconds);
+  if (w.kind != WaitKind::FixedStep && w.kind != WaitKind::EndOfFrame) return;
+  const uint8_t which = w.kind == WaitKind::FixedStep ? kFixedStepList : kEndOfFrameList;
+  PhaseList& list = List(which);
+  // Routines stopped while they waited leave stale entries; a phase that does not come for a
+  // while (no fixed step at a time scale of 0) must not gather them without end.
+  if (list.stale >= kMinStale && list.stale * 2 >= list.waiting.size()) {
+    std::erase_if(list.waiting, [this](const Waiter& e) { return !IsCurrent(e.slot, e.generation); });
+    list.stale = 0;
+  }
+  Slot& slot = Slots()[p.slot];
+  slot.phaseList = which;
+  list.waiting.push_back({p.slot, slot.generation, slot.started});
 }
 
 void Scheduler::BeginChild(RoutinePromise& parent, Routine::Handle child) {
@@ -412,6 +452,7 @@ void Scheduler::BeginChild(RoutinePromise& parent, Routine::Handle child) {
   cs.frame = child;
   cs.scheduler = this;
   cs.live = true;
+  cs.started = startSeq_++;
   cs.waiter = parent.slot;
   Link(c, Slots()[parent.slot].owner);
   child.promise().scheduler = this;
@@ -434,23 +475,60 @@ void Scheduler::WaitFor(RoutinePromise& waiter, RoutineHandle target) {
 template <class Ready>
 void Scheduler::RunWaiters(Ready ready) {
   // Routines started during the pass are appended and looked at too; each decides by its own
-  // wait whether it is due in this pass.
+  // wait whether it is due in this pass. The walk closes up the stale entries as it goes (moving
+  // each current one down to the next free position, in order), so they cost it one look each
+  // and never a pass of their own. A walk begun inside another leaves the list as it is.
+  const bool closeUp = !walkingOrder_;
+  walkingOrder_ = true;
+  size_t kept = 0;
   for (size_t i = 0; i < order_.size(); ++i) {
     const Entry e = order_[i];
     if (!IsCurrent(e)) continue;
+    if (closeUp) {
+      if (kept != i) order_[kept] = e;
+      ++kept;
+    }
     Slot& slot = Slots()[e.slot];
     if (slot.killed || slot.running) continue;
     if (ready(slot.frame.promise())) Run(e.slot);
   }
-  Compact();
+  if (closeUp) {
+    order_.resize(kept);  // shrinking keeps the storage
+    walkingOrder_ = false;
+  }
 }
 
-void Scheduler::RunFixedStepWaiters() {
+void Scheduler::RunPhase(uint8_t which, WaitKind kind) {
   const uint64_t phase = seq_++;
-  RunWaiters([phase](const RoutinePromise& p) {
-    return p.wait == WaitKind::FixedStep && p.waitSeq < phase;
-  });
+  PhaseList& list = List(which);
+  // The pass takes every routine listed so far; those that begin such a wait during the pass
+  // (started in it, or resumed by it and waiting again) go on the emptied list for the next one.
+  list.due.clear();
+  list.due.swap(list.waiting);
+  list.stale = 0;
+  PutInStartOrder(list.due);
+  for (size_t i = 0; i < list.due.size(); ++i) {
+    const Waiter e = list.due[i];
+    if (!IsCurrent(e.slot, e.generation)) continue;
+    Slot& slot = Slots()[e.slot];
+    if (slot.phaseList != which || slot.killed || slot.running) continue;
+    const RoutinePromise& p = slot.frame.promise();
+    if (p.wait != kind) {
+      slot.phaseList = 0;  // no longer waiting for this phase
+      continue;
+    }
+    if (p.waitSeq >= phase) {
+      // Began its wait in this pass: it is due in the next one.
+      list.waiting.push_back(e);
+      continue;
+    }
+    slot.phaseList = 0;
+    Run(e.slot);
+  }
+  list.due.clear();
 }
+
+void Scheduler::RunFixedStepWaiters() { RunPhase(kFixedStepList, WaitKind::FixedStep); }
 
 void Scheduler::RunFrameWaiters() {
   const Time& t = world_.time();
@@ -470,20 +548,7 @@ void Scheduler::RunFrameWaiters() {
   });
 }
 
-void Scheduler::RunEndOfFrameWaiters() {
-  const uint64_t phase = seq_++;
-  RunWaiters([phase](const RoutinePromise& p) {
-    return p.wait == WaitKind::EndOfFrame && p.waitSeq < phase;
-  });
-}
-
-void Scheduler::Compact() {
-  if (!orderDirty_) return;
-  order_.erase(std::remove_if(order_.begin(), order_.end(),
-                              [this](const Entry& e) { return !IsCurrent(e); }),
-               order_.end());
-  orderDirty_ = false;
-}
+void Scheduler::RunEndOfFrameWaiters() { RunPhase(kEndOfFrameList, WaitKind::EndOfFrame); }
 
 size_t Scheduler::runningCount() const {
   size_t n = 0;

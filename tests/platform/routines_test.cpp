@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/world.h"
 #include "tests/platform/probe.h"
@@ -32,6 +35,19 @@ class Runner : public Behaviour {
       co_await NextFrame();
       Note(label);
     }
+  }
+  // Waits for the fixed step or the end of the frame n times, noting each.
+  Routine EveryPhase(std::string label, bool fixedStep, int n) {
+    for (int i = 0; i < n; ++i) {
+      co_await (fixedStep ? NextFixedStep() : EndOfFrame());
+      Note(label);
+    }
+  }
+  // Waits a frame first, then the same way once.
+  Routine FrameThenPhase(std::string label, bool fixedStep) {
+    co_await NextFrame();
+    co_await (fixedStep ? NextFixedStep() : EndOfFrame());
+    Note(label);
   }
   Routine Child(int depth) {
     if (depth > 0)
@@ -264,6 +280,48 @@ TEST_F(Routines, ARestartedRoutineResumesAfterThoseStartedBeforeItAndLeavesNoEnt
   Frames(1);
   EXPECT_EQ(journal, (Journal{"b@2", "restarted@2"}));
   EXPECT_EQ(world().runningRoutineCount(), 2u);
+}
+
+// The fixed step and the end of the frame keep lists of their own waiters, made as the waits
+// begin; they still resume in start order, and restarts leave nothing behind in them.
+TEST_F(Routines, FixedStepAndEndOfFrameWaitersResumeInStartOrderWhenTheirWaitsBeganOutOfIt) {
+  // What is noted, as label and frame after the routines were started.
+  using Notes = std::vector<std::pair<std::string, int>>;
+  const struct {
+    bool fixedStep;
+    Notes expected;
+  } cases[] = {
+      // The fixed step comes before the frame's update: b (waiting from the start) and the
+      // restarted one go in the first frame's, a begins its wait in that frame's update, after
+      // b's second, and still goes first in the next.
+      {true, {{"b", 1}, {"restarted", 1}, {"a", 2}, {"b", 2}, {"b", 3}}},
+      // a begins its wait in the first frame's update, after b and the restarted one.
+      {false, {{"a", 1}, {"b", 1}, {"restarted", 1}, {"b", 2}, {"b", 3}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixedStep ? "fixed step" : "end of frame");
+    Runner* r = MakeRunner();
+    const int64_t frame = world().time().frameCount;
+    r->StartRoutine(r->FrameThenPhase("a", c.fixedStep));
+    r->StartRoutine(r->EveryPhase("b", c.fixedStep, 3));
+    // Restarted over and over, its slot taken again each time: its place is after b's.
+    RoutineHandle restarted = r->StartRoutine(r->EveryPhase("restarted", c.fixedStep, 1));
+    for (int i = 0; i < 100; ++i) {
+      r->StopRoutine(restarted);
+      restarted = r->StartRoutine(r->EveryPhase("restarted", c.fixedStep, 1));
+    }
+    // Stopped at once, it never reaches its phase.
+    r->StopRoutine(r->StartRoutine(r->EveryPhase("stopped", c.fixedStep, 1)));
+    EXPECT_EQ(world().runningRoutineCount(), 3u);
+    Frames(3);
+    Journal expected;
+    for (const auto& [label, after] : c.expected)
+      expected.push_back(label + "@" + std::to_string(frame + after));
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(world().runningRoutineCount(), 0u);
+    world().Destroy(&r->sceneObject());
+    Frames(1);
+  }
 }
 
 TEST_F(Routines, StoppingEveryRoutineOfOneBehaviourLeavesTheOthersRunning) {
