@@ -50,6 +50,12 @@ void SnakeGameDude::OnStart() {
   input_ = &world().system<rw::vr::VrInput>();
   tail.reserve(kTileCount);
   availableTiles.reserve(kTileCount);
+  // The grid's pieces share one parent: what it holds now, a segment per tile at most, and two
+  // foods in the tick one is eaten (the eaten one leaves at the end of the frame).
+  if (snakeFoodParent) {
+    const int pieces = snakeFoodParent->childCount() + kTileCount + 2;
+    snakeFoodParent->ReserveChildren(static_cast<size_t>(pieces));
+  }
   FillTiles();
   tempValue = 0;
   tempYValue = kCentreY;

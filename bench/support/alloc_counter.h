@@ -58,7 +58,8 @@ inline bool Wanted() {
   return wanted;
 }
 
-inline void Record(std::size_t size) {
+// Kept out of line so that the two frames Print skips are always this one and operator new.
+[[gnu::noinline]] inline void Record(std::size_t size) {
   if (tInside) return;
   tInside = true;
   Stack probe;

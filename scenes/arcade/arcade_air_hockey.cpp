@@ -176,7 +176,8 @@ void ScoreFace(rw::World& w, rw::Transform* board, const char* face, float yaw, 
     t->width = 0.5f;
     return t;
   };
-  // Seen from the front, the label's local x runs to the viewer's left: Orvex's side on the left.
+  // A label reads along its +Z, so its local x runs to the reader's right: Orvex's name and score
+  // on the right, the player's on the left.
   label("OrvexName", "ORVEX", 0.25f, 0.12f, 0.07f, Color(1, 0.3f, 0.3f));
   label("PlayerName", "YOU", -0.25f, 0.12f, 0.07f, Color(0.3f, 0.8f, 1));
   orvex = label("OrvexScore", "0", 0.25f, -0.05f, 0.2f, Color(1, 0.3f, 0.3f));
@@ -363,7 +364,7 @@ void BuildAirHockey(ArcadeBuild& arcade) {
   air->setVolume(0.4f);
   manager->airHockeyAir = air;
 
-  // ---- puck return button on a post at the player's right ----
+  // ---- puck return button on a post at the player's left (the table's +x) ----
   const Vector3 post{kHw + 0.3f, 0, kCz + kHl - 0.1f};
   rw::SceneObject* button = w.CreateObject("PuckReturnButton", table);
   button->transform().setPosition(post);

@@ -1,7 +1,7 @@
-// The basketball cabinet in its bay on the left wall: a netted cage with the backboard and the
-// hoop at its far end, a floor that slopes down to a ball tray at the player's end (every shot,
-// made or missed, rolls back to the player), the start button on the front post, and the
-// score, high-score and time displays over the backboard.
+// The basketball cabinet in its bay on the -x wall (the player's right as they come in): a netted
+// cage with the backboard and the hoop at its far end, a floor that slopes down to a ball tray at
+// the player's end (every shot, made or missed, rolls back to the player), the start button on
+// the front post, and the score, high-score and time displays over the backboard.
 //
 // The hoop's ring is a circle of small static blocks, 45 cm across inside; the two hoop volumes
 // sit in it one above the other, 6 cm apart, so a ball (24 cm across) dropping through the ring
@@ -241,7 +241,7 @@ void BuildBasketball(ArcadeBuild& arcade) {
     if (ball) ball->GetComponent<rw::Rigidbody>()->Sleep();
   }
 
-  // ---- the start button on the front post, at the player's right ----
+  // ---- the start button on the front post, at the player's left (the cabinet's +x) ----
   rw::SceneObject* button = w.CreateObject("StartButton", c);
   button->transform().setLocalPosition({kCageHalfWidth + 0.25f, 0, kCageFront - 0.1f});
   StaticBlock(w, "Post", {0, 0.5f, 0}, {0.1f, 1.0f, 0.1f}, Paint(Color(0.3f, 0.3f, 0.35f)), &button->transform());

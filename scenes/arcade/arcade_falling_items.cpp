@@ -380,7 +380,7 @@ void BuildFallingItems(ArcadeBuild& arcade) {
   };
   rw::TextLabel* startSign =
       Label(w, "StartSign", &panel->transform(), {0.2f, 0.031f, 0.09f}, "START", 0.02f, Color::white());
-  startSign->transform().setLocalRotation(Quaternion::Euler(-90, 180, 0));
+  startSign->transform().setLocalRotation(Quaternion::Euler(90, 180, 0));
 
   rw::SceneObject* mount = w.CreateObject("JoystickMount", c);
   mount->transform().setLocalPosition({-0.2f, kPanelY, kPanelZ});

@@ -61,7 +61,8 @@ void BuildArcadeHall(ArcadeBuild& arcade) {
               Paint(Color(0.08f, 0.08f, 0.1f)));
 
   rw::SceneObject* title = w.CreateObject("HallSign");
-  title->transform().SetPositionAndRotation({0, 3.6f, -hd + 0.15f}, rw::Quaternion::identity());
+  // On the back wall, turned to read from the hall (a label reads along its own +Z).
+  title->transform().SetPositionAndRotation({0, 3.6f, -hd + 0.15f}, rw::Quaternion::Euler(0, 180, 0));
   auto* label = title->AddComponent<rw::TextLabel>("ORVEX'S ARCADE");
   label->fontSize = 0.5f;
   label->width = 8;

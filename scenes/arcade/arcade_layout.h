@@ -1,10 +1,10 @@
 #pragma once
 // Where everything stands in the arcade hall. The hall is 24 m wide (x from -12 to 12) and 20 m
 // deep (z from -10 to 10), 4.5 m high. The player comes in at the entrance near the +z wall,
-// facing -z: the air hockey table straight ahead with the robot host's stage behind it, the
-// television on its stand between the entrance and the table. The other cabinets have bays along
-// the side walls and the back; each bay is an empty, labelled floor spot until its cabinet is
-// built there.
+// facing -z, so +x is on their left and -x on their right: the air hockey table straight ahead
+// with the robot host's stage behind it, the television on its stand between the entrance and
+// the table. The other cabinets have bays along the side walls and the back; each bay is an
+// empty, labelled floor spot until its cabinet is built there.
 
 #include <array>
 
@@ -28,7 +28,7 @@ inline constexpr float kTableHalfLength = 1.1f;
 
 // The robot host on its lift stage behind Orvex's end of the table, facing the player.
 inline constexpr rw::Vector3 kRobotStage{0, 0, -2.6f};
-// The television on its stand, left of the path from the entrance to the table.
+// The television on its stand, right of the path from the entrance to the table.
 inline constexpr rw::Vector3 kTelevision{-1.7f, 0, 4.2f};
 // Where the phone is put down for the player, on a small counter at the entrance.
 inline constexpr rw::Vector3 kPhoneCounter{0.9f, 0, 6.4f};

@@ -1,5 +1,5 @@
-// The pinball table in its bay on the right wall: a playfield tilted 6.5 degrees up away from the
-// player under a glass, the plunger lane on the right, three bumpers, two top slots, the left
+// The pinball table in its bay on the +x wall (the player's left as they come in): a playfield
+// tilted 6.5 degrees up away from the player under a glass, the plunger lane on the right, three bumpers, two top slots, the left
 // flipper and the right lower and upper flippers on spring hinges, the outlanes leading to the
 // flippers and the drain between them; the backbox with the score, the ball and the high score;
 // the start button on the front, a flipper button on each side of the cabinet, and beside each a
@@ -9,6 +9,9 @@
 // 12 m/s: the weakest usually reaches the top (one that rolls back to the plunger is launched
 // again by START). It sweeps between steps (continuous collision), and the outer rails and the top
 // corners are solid far behind their faces (see Rail), so it stays on the field at 72 and 90 Hz.
+//
+// The player stands at the table's +z end facing -z, so the table's -x is their right: the
+// plunger lane and the right flippers lie at negative x.
 
 #include <cmath>
 #include <string>
@@ -53,7 +56,7 @@ constexpr float kTilt = 6.5f;
 constexpr float kHalfWidth = 0.3f;
 constexpr float kHalfLength = 0.55f;
 constexpr float kFieldY = 0.95f;  // the field's centre height
-constexpr float kLaneX = 0.267f;  // the plunger lane's centre line
+constexpr float kLaneX = -0.267f;  // the plunger lane's centre line, on the player's right
 
 struct Sounds {
   std::shared_ptr<rw::AudioClip> bump, roll, up, down, start;
@@ -123,8 +126,8 @@ void Rail(rw::World& w, rw::Transform* field, const char* name, Vector3 a, Vecto
   box->setSize({kRailDepth / thick, 0.09f / height, 1});
 }
 
-// A flipper: a bat on a spring hinge at `pivot` (field coordinates), pointing along `dir` (+1 to
-// the right, -1 to the left). Angle 0 is the bat across the field; the spring swings it between
+// A flipper: a bat on a spring hinge at `pivot` (field coordinates), pointing along `dir` (+1
+// along the field's +x, toward the player's left; -1 toward their right). Angle 0 is the bat across the field; the spring swings it between
 // 33 degrees down toward the player (rest) and 30 degrees up (pressed).
 FlipperScript* Flipper(rw::World& w, const rw::Transform& field, const char* name, Vector3 pivot, float dir) {
   rw::SceneObject* o = w.CreateObject(name);
@@ -137,7 +140,7 @@ FlipperScript* Flipper(rw::World& w, const rw::Transform& field, const char* nam
   body->setUseGravity(false);
   body->setCollisionDetectionMode(rw::CollisionDetectionMode::Continuous);
   auto* hinge = o->AddComponent<rw::HingeJoint>();
-  // Mirrored on the right: the same angles swing each bat's tip up the field.
+  // Mirrored for a bat pointing the other way: the same angles swing each bat's tip up the field.
   hinge->setAxis({0, dir, 0});
   hinge->setUseLimits(true);
   hinge->setLimits({.min = -33, .max = 30});
@@ -208,16 +211,16 @@ void BuildPinball(ArcadeBuild& arcade) {
   StaticBlock(w, "Glass", {0, 0.06f, 0}, {2 * kHalfWidth + 0.04f, 0.02f, 2 * kHalfLength + 0.04f},
               Paint(Color(0.8f, 0.9f, 1, 0.15f), "Glass"), f);
   const float hw = kHalfWidth, hl = kHalfLength;
-  Rail(w, f, "WallLeft", {-hw - 0.01f, 0, hl}, {-hw - 0.01f, 0, -hl}, {-1, 0, 0});
-  Rail(w, f, "WallRight", {hw + 0.01f, 0, hl}, {hw + 0.01f, 0, -hl}, {1, 0, 0});
+  Rail(w, f, "WallLeft", {hw + 0.01f, 0, hl}, {hw + 0.01f, 0, -hl}, {1, 0, 0});
+  Rail(w, f, "WallRight", {-hw - 0.01f, 0, hl}, {-hw - 0.01f, 0, -hl}, {-1, 0, 0});
   Rail(w, f, "WallTop", {-hw, 0, -hl - 0.01f}, {hw, 0, -hl - 0.01f}, {0, 0, -1});
   Rail(w, f, "WallBottom", {-hw, 0, hl + 0.01f}, {hw, 0, hl + 0.01f}, {0, 0, 1});
-  Wall(w, f, "LaneDivider", {0.235f, 0, hl}, {0.235f, 0, -0.25f}, 0.01f);
+  Wall(w, f, "LaneDivider", {-0.235f, 0, hl}, {-0.235f, 0, -0.25f}, 0.01f);
   // The top corners are solid behind their arcs: no pocket for a ball to end up in.
-  Rail(w, f, "TopArc", {0.2f, 0, -hl}, {hw, 0, -hl + 0.12f}, {1, 0, -1});
-  Rail(w, f, "TopArcLeft", {-hw, 0, -hl + 0.1f}, {-0.2f, 0, -hl}, {-1, 0, -1});
-  Wall(w, f, "OutlaneLeft", {-hw, 0, 0.28f}, {-0.17f, 0, 0.365f});
-  Wall(w, f, "OutlaneRight", {0.23f, 0, 0.28f}, {0.17f, 0, 0.365f});
+  Rail(w, f, "TopArc", {-0.2f, 0, -hl}, {-hw, 0, -hl + 0.12f}, {-1, 0, -1});
+  Rail(w, f, "TopArcLeft", {hw, 0, -hl + 0.1f}, {0.2f, 0, -hl}, {1, 0, -1});
+  Wall(w, f, "OutlaneLeft", {hw, 0, 0.28f}, {0.17f, 0, 0.365f});
+  Wall(w, f, "OutlaneRight", {-0.23f, 0, 0.28f}, {-0.17f, 0, 0.365f});
   // The plunger: the ball rests against its stop; its forward is the launch direction.
   rw::SceneObject* stop = StaticBlock(w, "PlungerStop", {kLaneX, 0.02f, 0.5f}, {0.03f, 0.05f, 0.02f}, cabinet, f);
   (void)stop;
@@ -233,7 +236,7 @@ void BuildPinball(ArcadeBuild& arcade) {
   // Bumpers and slots.
   rw::PhysicsMaterial springy;
   springy.bounciness = 0.8f;
-  const Vector3 bumpers[3] = {{-0.1f, 0, -0.25f}, {0.1f, 0, -0.25f}, {0, 0, -0.1f}};
+  const Vector3 bumpers[3] = {{0.1f, 0, -0.25f}, {-0.1f, 0, -0.25f}, {0, 0, -0.1f}};
   for (const Vector3& at : bumpers) {
     rw::SceneObject* b = w.CreateObject("Bumper", f);
     b->transform().setLocalPosition(at + Vector3(0, 0.02f, 0));
@@ -250,18 +253,18 @@ void BuildPinball(ArcadeBuild& arcade) {
     // A kick of about 2.5 m/s for the 1.5 kg ball in its one step of force.
     bouncer->bounceStrength = 270;
   }
-  for (float x : {-0.15f, 0.0f, 0.15f}) {
+  for (float x : {0.15f, 0.0f, -0.15f}) {
     rw::SceneObject* slot = TriggerBox(w, "Slot", {x, 0.02f, -0.42f}, {0.05f, 0.04f, 0.04f}, f);
     auto* score = slot->AddComponent<SlotScore>();
     score->pinballManager = manager;
     score->scoreAmount = 100;
-    Wall(w, f, "SlotPost", {x - 0.04f, 0, -0.45f}, {x - 0.04f, 0, -0.39f}, 0.008f);
+    Wall(w, f, "SlotPost", {x + 0.04f, 0, -0.45f}, {x + 0.04f, 0, -0.39f}, 0.008f);
   }
 
   // Flippers and the drain between them.
-  FlipperScript* left = Flipper(w, *f, kPinballFlippers[0], {-0.135f, 0, 0.385f}, +1);
-  FlipperScript* right = Flipper(w, *f, kPinballFlippers[1], {0.135f, 0, 0.385f}, -1);
-  FlipperScript* upper = Flipper(w, *f, kPinballFlippers[2], {0.21f, 0, -0.02f}, -1);
+  FlipperScript* left = Flipper(w, *f, kPinballFlippers[0], {0.135f, 0, 0.385f}, -1);
+  FlipperScript* right = Flipper(w, *f, kPinballFlippers[1], {-0.135f, 0, 0.385f}, +1);
+  FlipperScript* upper = Flipper(w, *f, kPinballFlippers[2], {-0.21f, 0, -0.02f}, +1);
   rw::SceneObject* drain = TriggerBox(w, "Drain", {0, 0.02f, 0.5f}, {0.36f, 0.06f, 0.08f}, f);
   auto* bottom = drain->AddComponent<BottomScript>();
   bottom->pinballManager = manager;
@@ -285,7 +288,7 @@ void BuildPinball(ArcadeBuild& arcade) {
   start->AddComponent<PinballStartButtonPress>()->pinballManager = manager;
   Text(w, c, "StartLabel", "START", {0, 0.9f, hl + 0.09f}, 0.025f, Color(1, 1, 1));
   for (bool isLeft : {true, false}) {
-    const float sx = isLeft ? -1.0f : 1.0f;
+    const float sx = isLeft ? 1.0f : -1.0f;  // the player's left is the table's +x
     rw::SceneObject* button = Button(w, c, isLeft ? "FlipperButtonLeft" : "FlipperButtonRight",
                                      {sx * (hw - 0.03f), 0.86f, hl + 0.06f}, Quaternion::identity(),
                                      Color(1, 0.8f, 0.1f), {"PinballPress", "PinballRelease"});
@@ -312,6 +315,7 @@ void BuildPinball(ArcadeBuild& arcade) {
       model->AddComponent<rw::Renderer>(rw::MeshKind::Box, Paint(Color(0.3f, 0.3f, 0.3f), modelLeft ? "HintXY" : "HintAB"));
       rw::SceneObject* tip = w.CreateObject("Label", &model->transform());
       tip->transform().setLocalPosition({0, 1.2f, 0});
+      tip->transform().setLocalRotation(Quaternion::Euler(0, 180, 0));  // reads from the table's front
       tip->AddComponent<rw::TextLabel>(modelLeft ? "X / Y" : "A / B")->fontSize = 0.025f;
       model->SetActive(false);
       (modelLeft ? pad->leftControllerModel : pad->rightControllerModel) = model;

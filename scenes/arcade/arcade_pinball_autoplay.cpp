@@ -85,10 +85,10 @@ bool PlayPinball(autoplay::Run& run) {
       const Vector3 v = field.InverseTransformDirection(ball->GetComponent<rw::Rigidbody>()->velocity());
       // Flip as the ball comes down onto a flipper, drop again once it has gone. A flip is held a
       // quarter of a second at most, then the flipper rests a moment: a ball is never cradled for
-      // good.
-      const bool wantLeft = at.z > 0.33f && at.x < 0 && v.z > -0.2f;
-      const bool wantRight = (at.z > 0.33f && at.x > 0 && at.x < 0.23f && v.z > -0.2f) ||
-                             (at.z > -0.05f && at.z < 0.06f && at.x > 0.08f && at.x < 0.23f && v.z > 0);
+      // good. The player's left is the field's +x; the plunger lane beyond x -0.23 is not played.
+      const bool wantLeft = at.z > 0.33f && at.x > 0 && v.z > -0.2f;
+      const bool wantRight = (at.z > 0.33f && at.x < 0 && at.x > -0.23f && v.z > -0.2f) ||
+                             (at.z > -0.05f && at.z < 0.06f && at.x < -0.08f && at.x > -0.23f && v.z > 0);
       auto pace = [](bool want, int& held, int& resting) {
         if (resting > 0) {
           --resting;

@@ -98,7 +98,7 @@ void BuildArcadeProps(ArcadeBuild& arcade) {
   label->fontSize = 0.05f;
   label->color = Color(1, 1, 1);
 
-  // The arcade's two hats on a shelf by the entrance, left of the way in.
+  // The arcade's two hats on a shelf by the entrance, right of the way in.
   const Vector3 hatShelf{-2.5f, 0, 6.5f};
   StaticBlock(w, "HatShelf", hatShelf + Vector3(0, 0.45f, 0), {0.8f, 0.9f, 0.4f},
               Paint(Color(0.35f, 0.25f, 0.2f), "HatShelf"));

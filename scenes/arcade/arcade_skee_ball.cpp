@@ -1,12 +1,12 @@
-// The row of five skee-ball lanes in its bay on the left wall, and the locked prize box at the
-// row's end whose plaque gives the five target scores.
+// The row of five skee-ball lanes in its bay on the -x wall (on the player's right as they come
+// in), and the locked prize box at the row's end whose plaque gives the five target scores.
 //
 // A lane (its own frame: +z toward the player): a start tray at the front where the nine balls
 // appear, tilted a little toward the player so they stay in it; a flat alley; and at the back a
-// target floor with three square holes, 10 on the left, 20 on the right and 30 in the middle
-// further back, then an open gutter before the back wall. A ball rolled straight down the middle
-// passes between the near holes into the 30. Under the holes a bin keeps the balls until a
-// reset flies them home. The balls sweep between steps (continuous collision); the holes are
+// target floor with three square holes, 10 on the player's right, 20 on their left (the lane's
+// +x is the player's left) and 30 in the middle further back, then an open gutter before the
+// back wall. A ball rolled straight down the middle passes between the near holes into the 30.
+// Under the holes a bin keeps the balls until a reset flies them home. The balls sweep between steps (continuous collision); the holes are
 // 15 cm across for a 9 cm ball, so a ball at rolling speed drops in rather than hopping over.
 
 #include <cmath>
@@ -133,7 +133,8 @@ rw::SceneObject* Button(rw::World& w, rw::Transform* parent, const char* name, V
   if (text) {
     rw::SceneObject* label = w.CreateObject("Label", &cap->transform());
     label->transform().setLocalPosition({0, 0.03f, 0.06f});
-    label->transform().setLocalRotation(rw::Quaternion::Euler(-60, 180, 0));
+    // Lying back on the cap: face up and towards the player, its top edge away from them.
+    label->transform().setLocalRotation(rw::Quaternion::Euler(60, 180, 0));
     auto* t = label->AddComponent<rw::TextLabel>(text);
     t->fontSize = 0.025f;
     t->color = Color(1, 1, 1);
@@ -220,8 +221,8 @@ SkeeBallManager* BuildLane(rw::World& w, rw::Transform* row, int index, bool arc
     Label(w, lane, "HoleValue", std::to_string(hole.value), {hole.x, kFloorY + 0.005f, hole.z - kHole / 2 - 0.03f}, 0.04f,
           Color(1, 0.9f, 0.3f))->sceneObject().transform().setLocalRotation(rw::Quaternion::Euler(90, 180, 0));
   }
-  // The start area's volume, and its spawn points: a left-hand start fills the left of the tray,
-  // a right-hand one the right.
+  // The start area's volume, and its spawn points: a left-hand start fills the player's left of
+  // the tray (the lane's +x), a right-hand one their right.
   rw::SceneObject* area = TriggerBox(w, "StartArea", {0, kFloorY + 0.15f, (kFront + kTrayBack) / 2},
                                      {2 * kHalfWidth, 0.3f, kFront - kTrayBack}, lane);
   area->AddComponent<BallLostTracker>()->tagName = "SkeeBall";
@@ -230,23 +231,24 @@ SkeeBallManager* BuildLane(rw::World& w, rw::Transform* row, int index, bool arc
     const float y = kFloorY + kSkeeBallRadius + 0.01f;
     const float zz = kTrayBack + 0.12f + rowZ * 0.1f;
     rw::SceneObject* l = w.CreateObject("SpawnLeft" + std::to_string(k), lane);
-    l->transform().setLocalPosition({-0.22f + col * 0.1f, y, zz});
+    l->transform().setLocalPosition({0.02f + col * 0.1f, y, zz});
     rw::SceneObject* r = w.CreateObject("SpawnRight" + std::to_string(k), lane);
-    r->transform().setLocalPosition({0.02f + col * 0.1f, y, zz});
+    r->transform().setLocalPosition({-0.22f + col * 0.1f, y, zz});
     manager->dartRegenSpotLeft[k] = &l->transform();
     manager->dartRegenSpotRight[k] = &r->transform();
   }
   // The front panel with its buttons, the displays over the back wall.
   StaticBlock(w, "FrontPanel", {0, (kFloorY + 0.02f) / 2, kFront + 0.15f}, {2 * kHalfWidth + 0.12f, kFloorY + 0.02f, 0.2f}, side, lane);
   rw::Animator* anim = nullptr;
-  rw::SceneObject* left = Button(w, lane, "StartLeft", {-0.2f, kFloorY + 0.04f, kFront + 0.15f}, Color(0.2f, 1, 0.3f),
+  // The player faces the lane's -z: its +x is their left.
+  rw::SceneObject* left = Button(w, lane, "StartLeft", {0.2f, kFloorY + 0.04f, kFront + 0.15f}, Color(0.2f, 1, 0.3f),
                                  "buttonPush", nullptr, anim);
   auto* startL = left->AddComponent<StartSkeeBall>();
   startL->leftStart = true;
   startL->skeeBallManager = manager;
   startL->buttonPush = anim;
   startL->leftStartSound = Sound(left, SkeeSounds().left);
-  rw::SceneObject* right = Button(w, lane, "StartRight", {0.2f, kFloorY + 0.04f, kFront + 0.15f}, Color(0.2f, 1, 0.3f),
+  rw::SceneObject* right = Button(w, lane, "StartRight", {-0.2f, kFloorY + 0.04f, kFront + 0.15f}, Color(0.2f, 1, 0.3f),
                                   "buttonPush", nullptr, anim);
   auto* startR = right->AddComponent<StartSkeeBall>();
   startR->skeeBallManager = manager;

@@ -1,9 +1,9 @@
 // The staff rooms: a 3.5 m square room against the back wall of the hall, its door in the front
 // wall facing the hall. Local coordinates of "StaffRooms" (the bay's floor centre, facing +z):
 // the room spans x and z from -1.75 to 1.75; the break-room door is in the front wall (z 1.75)
-// at x 0, its keypad to the right of it outside; the closet fills the back-left corner with its
-// door facing the room and its keypad on its side wall; the safe stands on a pedestal against the
-// right half of the back wall. A text label reads from the -z side of its object, as the keypad
+// at x 0, its keypad on the player's left of it outside (+x: the player faces -z); the closet
+// fills the back corner on the player's right (-x) with its door facing the room and its keypad
+// on its side wall; the safe stands on a pedestal against the left half (+x) of the back wall. A text label reads from the -z side of its object, as the keypad
 // faces -z of its object.
 
 #include "scenes/arcade/arcade_story_rooms.h"

@@ -9,6 +9,7 @@
 #include "platform/media/sound.h"
 #include "platform/media/text.h"
 #include "platform/physics/hinge_joint.h"
+#include "platform/vr/camera_rig.h"
 #include "scenes/arcade/arcade_pinball.h"
 #include "scenes/arcade/arcade_sports_autoplay.h"
 #include "tests/arcade/arcade_fixture.h"
@@ -98,6 +99,22 @@ TEST_F(Pinball, ThreeDrainsEndTheGameAndOnlyABetterScoreIsSaved) {
 
 TEST_F(Pinball, FlipperButtonsHoldTheirFlippersUpUntilTheFingertipLeaves) {
   LoadHall();
+  // Each part on the side the player sees it on, standing at the front.
+  const rw::Transform& eye = *world().FindFirstOfKind<rw::vr::CameraRig>()->centerEyeAnchor;
+  struct Side {
+    const char* object;
+    float side;  // +1 on the player's right, -1 on their left
+  } const sides[] = {
+      {scenes::kPinballLeftButton, -1}, {scenes::kPinballRightButton, +1},
+      {scenes::kPinballFlippers[0], -1}, {scenes::kPinballFlippers[1], +1},
+      {scenes::kPinballFlippers[2], +1}, {"PinballKestosGrp/Field/Plunger", +1},
+  };
+  for (const Side& s : sides) {
+    const rw::SceneObject* o = world().Find(s.object);
+    ASSERT_NE(o, nullptr) << s.object;
+    EXPECT_GT(Vector3::Dot(o->transform().position() - eye.position(), eye.right()) * s.side, 0.05f)
+        << s.object;
+  }
   Seconds(0.3);
   for (int f = 0; f < 3; ++f) {
     EXPECT_NEAR(Angle(f), -33, 3) << f;
@@ -167,7 +184,7 @@ TEST_F(Pinball, ABallAtRestIsFlownBackAndLaunchedAgainWithoutUsingABall) {
   Seconds(0.5);
   rw::Transform& field = *world().Find("PinballKestosGrp/Field")->transform().parent()->Find("Field");
   // Wedged at rest on the field (held still as a ball caught on a post would lie).
-  BallBody().setPosition(field.TransformPoint({-0.2f, scenes::kPinballRadius + 0.001f, 0}));
+  BallBody().setPosition(field.TransformPoint({0.2f, scenes::kPinballRadius + 0.001f, 0}));
   BallBody().setVelocity(Vector3::zero());
   BallBody().setIsKinematic(true);
   Steps(2);
@@ -189,7 +206,7 @@ TEST_F(Pinball, ABallRolledBackToThePlungerIsLaunchedAgainFromThere) {
   Seconds(0.5);
   // A launch too weak for the top: the ball rolls back down the lane to the plunger's stop.
   rw::Transform& field = world().Find("PinballKestosGrp/Field")->transform();
-  BallBody().setPosition(field.TransformPoint({0.267f, scenes::kPinballRadius + 0.001f, 0.2f}));
+  BallBody().setPosition(field.TransformPoint({-0.267f, scenes::kPinballRadius + 0.001f, 0.2f}));
   BallBody().setVelocity(field.TransformDirection({0, 0, 0.3f}));
   Seconds(3);
   PinballModifier& ball = *Ball().GetComponent<PinballModifier>();
@@ -197,7 +214,8 @@ TEST_F(Pinball, ABallRolledBackToThePlungerIsLaunchedAgainFromThere) {
   ASSERT_TRUE(ball.AtRest());
   PressStart();
   EXPECT_TRUE(ball.notActive) << "launched from where it lies, not flown back";
-  Seconds(0.1);
+  // Two steps on: a strong launch is out of the 0.95 m lane and round the top arc in 0.1 s.
+  Steps(2);
   EXPECT_LT(field.InverseTransformDirection(BallBody().velocity()).z, -0.5f) << "up the lane";
   EXPECT_FALSE(ball.pinballStuck);
   EXPECT_EQ(table().gameBalls, 1);
@@ -210,16 +228,16 @@ TEST_F(Pinball, TheRailsHoldTheBallOnTheFieldAtEverySpeed) {
   rw::Transform& field = world().Find("PinballKestosGrp/Field")->transform();
   struct Shot {
     const char* what;
-    Vector3 from, velocity;  // on the field, in its own frame
+    Vector3 from, velocity;  // on the field, in its own frame (+x: the player's left)
   } const shots[] = {
       {"top rail at 3 m/s", {0, 0, -0.45f}, {0, 0, -3}},
       {"top rail at 12 m/s from close", {0, 0, -0.53f}, {0, 0, -12}},
-      {"left rail at 3 m/s, slanting", {-0.2f, 0, 0}, {-2, 0, 2}},
-      {"left rail at 6 m/s from close", {-0.28f, 0, 0}, {-6, 0, 0}},
-      {"right rail at 8 m/s from close", {0.22f, 0, 0}, {8, 0, 0}},
-      {"top right arc at 12 m/s", {0.267f, 0, -0.40f}, {0, 0, -12}},
-      {"top left arc at 8 m/s", {-0.22f, 0, -0.50f}, {-6, 0, -6}},
-      {"along the top rail into the corner", {0.1f, 0, -0.45f}, {-2.8f, 0, -2.7f}},
+      {"left rail at 3 m/s, slanting", {0.2f, 0, 0}, {2, 0, 2}},
+      {"left rail at 6 m/s from close", {0.28f, 0, 0}, {6, 0, 0}},
+      {"right rail at 8 m/s from close", {-0.22f, 0, 0}, {-8, 0, 0}},
+      {"top right arc at 12 m/s", {-0.267f, 0, -0.40f}, {0, 0, -12}},
+      {"top left arc at 8 m/s", {0.22f, 0, -0.50f}, {6, 0, -6}},
+      {"along the top rail into the corner", {-0.1f, 0, -0.45f}, {2.8f, 0, -2.7f}},
   };
   for (const Shot& shot : shots) {
     // A shot that ended in the drain has a fresh ball come to the plunger 1.5 s later.
@@ -245,9 +263,9 @@ TEST_F(Pinball, TheRailsHoldTheBallOnTheFieldAtEverySpeed) {
     if (!ball) continue;
     const Vector3 at = field.InverseTransformPoint(ball->transform().position());
     EXPECT_LE(std::abs(at.x), 0.3f - scenes::kPinballRadius + 1e-3f) << shot.what;
-    // In front of the top right arc (the line from (0.2, -0.55) to (0.3, -0.43)), not behind it.
-    if (at.x > 0.2f) {
-      EXPECT_GT(at.z, -0.55f + (at.x - 0.2f) * 1.2f) << shot.what;
+    // In front of the top right arc (the line from (-0.2, -0.55) to (-0.3, -0.43)), not behind it.
+    if (at.x < -0.2f) {
+      EXPECT_GT(at.z, -0.55f + (-at.x - 0.2f) * 1.2f) << shot.what;
     }
   }
 }

@@ -207,6 +207,9 @@ class Transform : public Component {
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }
   const std::vector<Transform*>& children() const { return children_; }
+  // Keeps room for `count` children, so that a parent whose children come and go up to a known
+  // bound (a board's pieces, a rack's balls) never grows its list in play.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   // Finds a descendant by a path of child names joined with "/", inactive ones included.
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform* ancestor) const;
