@@ -165,6 +165,9 @@ void BM_DesktopFrame(benchmark::State& state, const char* sceneName) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Read before the counters below are written: the benchmark library's own map of counters
+  // allocates, and that is not the frame's.
+  const uint64_t allocsInFrames = bench_support::Allocations() - allocsBefore;
   const double n = static_cast<double>(frames);
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
   const double rate = n / seconds;
@@ -177,7 +180,7 @@ void BM_DesktopFrame(benchmark::State& state, const char* sceneName) {
   state.counters["simulation_us"] = benchmark::Counter(simulation / n * 1e6);
   state.counters["draw_us"] = benchmark::Counter(drawing / n * 1e6);
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(bench_support::Allocations() - allocsBefore) / n);
+      benchmark::Counter(static_cast<double>(allocsInFrames) / n);
   state.counters["renderers"] =
       static_cast<double>(world.system<rw::MediaSystem>().renderers().size());
   state.SetLabel(backend.rendererName() + " " + std::to_string(backend.viewWidth()) + "x" +
