@@ -3,8 +3,9 @@
 // renderer (`xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/desktop_fps`) or with
 // SDL_VIDEODRIVER=offscreen; `LP_NUM_THREADS=0` keeps the software renderer on one thread, which
 // measures its own work with far less noise on a busy machine.
-// First a bare clear and swap of the window (the floor of any frame), then an empty scene, the
-// game's "Sandbox" and its arcade, each also as a share of the bare rate (`of_clear_and_swap`).
+// First a bare clear and swap of the window (the floor of any frame), then an empty scene (the
+// view's own clear with depth, the overlay's hint and the swap), the game's "Sandbox" and its
+// arcade, each also as a share of the bare rate (`of_clear_and_swap`) and of the empty scene's.
 // Without the game's scenes registered a stand-in room of the same kind (floor, furniture,
 // lights, labels, a particle effect, the camera rig) takes the Sandbox's place.
 
@@ -92,9 +93,11 @@ void UseOffscreenWithoutDisplay() {
   if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
-// Frames per second of a bare clear and swap of the window, once measured: every scene's rate
-// is also given as a share of it (`of_clear_and_swap`).
+// Frames per second of a bare clear and swap of the window and of the empty scene, once
+// measured: every scene's rate is also given as a share of each (`of_clear_and_swap`,
+// `of_empty_scene`).
 double bareFramesPerSecond = 0;
+double emptyFramesPerSecond = 0;
 
 // The window cleared and presented, nothing else: the floor under any frame.
 void BM_ClearAndSwap(benchmark::State& state) {
@@ -162,14 +165,22 @@ void BM_DesktopFrame(benchmark::State& state, const char* sceneName) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Read before the counters below are written: the benchmark library's own map of counters
+  // allocates, and that is not the frame's.
+  const uint64_t allocsInFrames = bench_support::Allocations() - allocsBefore;
   const double n = static_cast<double>(frames);
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+  const double rate = n / seconds;
   if (bareFramesPerSecond > 0)
-    state.counters["of_clear_and_swap"] = benchmark::Counter(n / seconds / bareFramesPerSecond);
+    state.counters["of_clear_and_swap"] = benchmark::Counter(rate / bareFramesPerSecond);
+  if (std::string(sceneName) == "Empty")
+    emptyFramesPerSecond = rate;
+  else if (emptyFramesPerSecond > 0)
+    state.counters["of_empty_scene"] = benchmark::Counter(rate / emptyFramesPerSecond);
   state.counters["simulation_us"] = benchmark::Counter(simulation / n * 1e6);
   state.counters["draw_us"] = benchmark::Counter(drawing / n * 1e6);
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(bench_support::Allocations() - allocsBefore) / n);
+      benchmark::Counter(static_cast<double>(allocsInFrames) / n);
   state.counters["renderers"] =
       static_cast<double>(world.system<rw::MediaSystem>().renderers().size());
   state.SetLabel(backend.rendererName() + " " + std::to_string(backend.viewWidth()) + "x" +

@@ -279,7 +279,8 @@ void BuildClawMachine(ArcadeBuild& arcade) {
   manager->timeText = timeText;
   rw::SceneObject* sign = w.CreateObject("ClawSign", c);
   sign->transform().setLocalPosition({0, 1.2f, kHalf + 0.25f});
-  sign->transform().setLocalRotation(Quaternion::Euler(-30, 180, 0));
+  // Leaning back 30 degrees, its face up toward the eyes of the player at the panel.
+  sign->transform().setLocalRotation(Quaternion::Euler(30, 180, 0));
   auto* help = sign->AddComponent<rw::TextLabel>("STICK: MOVE   HOLD BUTTON: DROP");
   help->fontSize = 0.04f;
   help->width = 1.4f;

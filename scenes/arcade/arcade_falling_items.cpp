@@ -1,5 +1,6 @@
-// The falling-items cabinet in its bay on the right wall, the third along from the pinball table:
-// a base with the control panel (the joystick at the player's right hand, START at the left),
+// The falling-items cabinet in its bay on the +x wall (the player's left coming in), the third
+// along from the pinball table: a base with the control panel (the joystick at the player's right
+// hand, START at the left),
 // the head with the screen, the marquee and the speaker. In the cabinet's frame the front faces
 // +z (the player).
 //

@@ -29,9 +29,6 @@ void BuildArcade(rw::World& w, bool arcadeOnly) {
   BuildFallingItems(arcade);
   BuildSnakeConsole(arcade);
   BuildArcadeProps(arcade);
-  // Cabinets to come, one line each, in their bays (arcade_layout.h):
-  // the trial cabinets,
-  // the unlock terminal and the finale cabinet, the money slot and door, the keypad room.
 }
 
 }  // namespace

@@ -114,10 +114,11 @@ std::shared_ptr<rw::AnimatorController> PressController(const char* state) {
   return rw::OneShotController(state, rw::clips::Press(state, "Cap", kCapRest, {0, 0, 0.006f}, 0.25));
 }
 
-// The panel the buttons stand on: tilted towards the player at chest height.
+// The panel the buttons stand on, at chest height: its face (the panel's -z, where the keys
+// and their labels are) leans back 20 degrees, up toward the player's eyes.
 rw::Transform* Panel(rw::World& w, rw::Transform* cab, float width, float height, Color color) {
   StaticBlock(w, "PanelDesk", {0, 1.0f, 0.42f}, {width + 0.05f, 0.06f, 0.3f}, Paint(Color(0.15f, 0.15f, 0.17f)), cab);
-  rw::SceneObject* panel = Child(w, "Panel", cab, {0, 1.2f, 0.32f}, Quaternion::Euler(-20, 180, 0));
+  rw::SceneObject* panel = Child(w, "Panel", cab, {0, 1.2f, 0.32f}, Quaternion::Euler(20, 180, 0));
   rw::SceneObject* plate = Child(w, "Plate", &panel->transform(), {0, 0, 0.01f});
   plate->transform().setLocalScale({width, height, 0.015f});
   plate->AddComponent<rw::Renderer>(rw::MeshKind::Box, Paint(color));

@@ -282,7 +282,13 @@ MeshLibrary::~MeshLibrary() {
 
 const GpuMesh& MeshLibrary::Divided(MeshKind kind, int cellsX, int cellsY, int cellsZ) {
   if (kind != MeshKind::Box && kind != MeshKind::Plane) return primitive(kind);
-  const auto clampCells = [](int n) { return static_cast<uint32_t>(std::clamp(n, 1, kMaxCells)); };
+  // Counts go up to a power of two: a shape that moves or grows near a light then meets only
+  // a few divided copies (at most six counts an axis), each made once.
+  const auto clampCells = [](int n) {
+    uint32_t p = 1;
+    while (p < static_cast<uint32_t>(std::min(n, kMaxCells))) p *= 2;
+    return p;
+  };
   const uint32_t x = clampCells(cellsX), y = clampCells(cellsY), z = clampCells(cellsZ);
   const uint32_t key = (kind == MeshKind::Plane ? 1u << 30 : 0u) | x << 20 | y << 10 | z;
   const auto [it, added] = divided_.try_emplace(key);

@@ -44,7 +44,8 @@ class MeshLibrary {
 
   const GpuMesh& primitive(MeshKind kind) const { return primitives_[static_cast<int>(kind)]; }
   const GpuMesh& smallCapsule() const { return smallCapsule_; }
-  // A box or plane divided into cells (BuildDivided; each count clamped to 1..kMaxCells), so
+  // A box or plane divided into cells (BuildDivided; each count raised to a power of two up to
+  // kMaxCells), so
   // lighting computed at its vertices follows a light across a large face. Built on first use
   // and kept; other kinds give their plain shape.
   static constexpr int kMaxCells = 32;

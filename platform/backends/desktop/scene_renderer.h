@@ -142,13 +142,13 @@ class SceneRenderer {
   // Makes the variant for this material and these lights (none for unlit) current, with this
   // pass's camera and the lights uploaded if the program does not hold them yet.
   void UseLit(bool textured, bool unlit, const LightSet& lights, bool perVertex = false);
-  // Whether a mesh is lit at its vertices, and the mesh to draw then. Large boxes and planes
-  // are: their pixels are most of the picture, and the light varies slowly across them, so
+  // Whether a mesh is lit at its vertices, and the mesh to draw then. Boxes and planes that are
+  // not small are: their pixels are most of the picture, and the light varies slowly across them, so
   // lighting a copy divided into cells (a third of the nearest point light's distance, within
   // kMinCell..kMaxCell; undivided under directional light alone) at its vertices looks the same
   // at a fraction of the cost. A point light nearer than kNearLight to the surface or any spot
   // light (its edge would fall between vertices) keeps them lit per pixel.
-  static constexpr float kVertexLitRadius = 1.5f;  // metres, bounding sphere
+  static constexpr float kVertexLitRadius = 0.6f;  // metres, bounding sphere
   static constexpr float kNearLight = 1.2f;
   static constexpr float kMinCell = 0.3f, kMaxCell = 2.0f;
   bool LitAtVertices(const Renderer& renderer, float radius, const LightSet& lights,
