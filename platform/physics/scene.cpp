@@ -89,6 +89,9 @@ Scene::Scene(World& world) : world_(world) {
   previous_.reserve(256);
   events_.reserve(256);
   awake_.reserve(64);
+  // A collider leaving ends all its pairs at once: a ball in a trough of others, a trigger with
+  // a crowd inside it.
+  endingScratch_.reserve(64);
 }
 
 Scene::~Scene() {
