@@ -42,6 +42,23 @@
 
 namespace {
 
+// Runs `play` (one frame of play) as the benchmark's timed loop and reports the heap allocations
+// its frames made, per frame. Only the frames themselves are counted: the benchmark library
+// allocates a little as its timing loop starts, which is not the game's.
+template <class Play>
+void MeasureFrames(benchmark::State& state, Play&& play) {
+  int64_t frames = 0;
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    const uint64_t at = bench_support::Allocations();
+    play();
+    allocations += bench_support::Allocations() - at;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(allocations) / static_cast<double>(frames));
+}
+
 void BM_ArcadeMatchFrame(benchmark::State& state) {
   rw::log::SetEcho(false);
   // A fresh tape: the television has its first visit.
@@ -82,18 +99,7 @@ void BM_ArcadeMatchFrame(benchmark::State& state) {
   };
   for (int i = 0; i < 72 * 60; ++i) play();  // a minute of play: pools and buffers warm
   const int scoredBefore = table.gameScoreP1 + table.gameScoreP2;
-  int64_t frames = 0;
-  // Only the frames themselves are counted: the benchmark library allocates a little as its
-  // timing loop starts, which is not the game's.
-  uint64_t allocations = 0;
-  for (auto _ : state) {
-    const uint64_t at = bench_support::Allocations();
-    play();
-    allocations += bench_support::Allocations() - at;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(allocations) / static_cast<double>(frames));
+  MeasureFrames(state, play);
   state.counters["objects"] = static_cast<double>(world.objects().size());
   state.counters["score_changed"] = table.gameScoreP1 + table.gameScoreP2 != scoredBefore;
 }
@@ -139,18 +145,7 @@ void BM_ClawMachineFrame(benchmark::State& state) {
   };
   for (int i = 0; i < 72 * 60; ++i) play();  // five tries: pools and buffers warm
   const int32_t triesBefore = claw->tryCount;
-  int64_t frames = 0;
-  // Only the frames themselves are counted: the benchmark library allocates a little as its
-  // timing loop starts, which is not the game's.
-  uint64_t allocations = 0;
-  for (auto _ : state) {
-    const uint64_t at = bench_support::Allocations();
-    play();
-    allocations += bench_support::Allocations() - at;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(allocations) / static_cast<double>(frames));
+  MeasureFrames(state, play);
   state.counters["tries"] = claw->tryCount - triesBefore;
 }
 BENCHMARK(BM_ClawMachineFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
@@ -367,16 +362,7 @@ void BM_GameDudeFrame(benchmark::State& state) {
   // Fifteen minutes: pools, records and lists reach the sizes long play takes them to.
   for (int i = 0; i < 72 * 900; ++i) play();
   const int eatenBefore = game->totalCount;
-  int64_t frames = 0;
-  uint64_t allocations = 0;
-  for (auto _ : state) {
-    const uint64_t before = bench_support::Allocations();
-    play();
-    allocations += bench_support::Allocations() - before;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(allocations) / static_cast<double>(frames));
+  MeasureFrames(state, play);
   state.counters["foods_eaten"] = game->totalCount - eatenBefore;
 }
 BENCHMARK(BM_GameDudeFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
@@ -432,16 +418,7 @@ void BM_FallingItemsFrame(benchmark::State& state) {
   // Ten minutes of games: the pools have seen as many items at once as a game brings.
   for (int i = 0; i < 72 * 600; ++i) play();
   const int gamesBefore = games;
-  int64_t frames = 0;
-  uint64_t allocations = 0;
-  for (auto _ : state) {
-    const uint64_t at = bench_support::Allocations();
-    play();
-    allocations += bench_support::Allocations() - at;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(allocations) / static_cast<double>(frames));
+  MeasureFrames(state, play);
   state.counters["games"] = games - gamesBefore;
   state.counters["best"] = game->highScore;
 }
