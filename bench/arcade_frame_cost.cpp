@@ -14,6 +14,7 @@
 
 #include "bench/support/alloc_counter.h"
 #include "bench/support/fresh_data_folder.h"
+#include "bench/support/measure_frames.h"
 #include "arcade/sports/air_hockey_manager.h"
 #include "arcade/sports/bball_manager.h"
 #include "arcade/sports/claw_machine_manager.h"
@@ -41,23 +42,6 @@
 #include "scenes/register_scenes.h"
 
 namespace {
-
-// Runs `play` (one frame of play) as the benchmark's timed loop and reports the heap allocations
-// its frames made, per frame. Only the frames themselves are counted: the benchmark library
-// allocates a little as its timing loop starts, which is not the game's.
-template <class Play>
-void MeasureFrames(benchmark::State& state, Play&& play) {
-  int64_t frames = 0;
-  uint64_t allocations = 0;
-  for (auto _ : state) {
-    const uint64_t at = bench_support::Allocations();
-    play();
-    allocations += bench_support::Allocations() - at;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(allocations) / static_cast<double>(frames));
-}
 
 void BM_ArcadeMatchFrame(benchmark::State& state) {
   rw::log::SetEcho(false);
@@ -99,7 +83,7 @@ void BM_ArcadeMatchFrame(benchmark::State& state) {
   };
   for (int i = 0; i < 72 * 60; ++i) play();  // a minute of play: pools and buffers warm
   const int scoredBefore = table.gameScoreP1 + table.gameScoreP2;
-  MeasureFrames(state, play);
+  bench_support::MeasureFrames(state, play);
   state.counters["objects"] = static_cast<double>(world.objects().size());
   state.counters["score_changed"] = table.gameScoreP1 + table.gameScoreP2 != scoredBefore;
 }
@@ -145,7 +129,7 @@ void BM_ClawMachineFrame(benchmark::State& state) {
   };
   for (int i = 0; i < 72 * 60; ++i) play();  // five tries: pools and buffers warm
   const int32_t triesBefore = claw->tryCount;
-  MeasureFrames(state, play);
+  bench_support::MeasureFrames(state, play);
   state.counters["tries"] = claw->tryCount - triesBefore;
 }
 BENCHMARK(BM_ClawMachineFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
@@ -362,7 +346,7 @@ void BM_GameDudeFrame(benchmark::State& state) {
   // Fifteen minutes: pools, records and lists reach the sizes long play takes them to.
   for (int i = 0; i < 72 * 900; ++i) play();
   const int eatenBefore = game->totalCount;
-  MeasureFrames(state, play);
+  bench_support::MeasureFrames(state, play);
   state.counters["foods_eaten"] = game->totalCount - eatenBefore;
 }
 BENCHMARK(BM_GameDudeFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
@@ -418,7 +402,7 @@ void BM_FallingItemsFrame(benchmark::State& state) {
   // Ten minutes of games: the pools have seen as many items at once as a game brings.
   for (int i = 0; i < 72 * 600; ++i) play();
   const int gamesBefore = games;
-  MeasureFrames(state, play);
+  bench_support::MeasureFrames(state, play);
   state.counters["games"] = games - gamesBefore;
   state.counters["best"] = game->highScore;
 }

@@ -10,6 +10,7 @@
 
 #include "bench/support/alloc_counter.h"
 #include "bench/support/fresh_data_folder.h"
+#include "bench/support/measure_frames.h"
 #include "arcade/story/cyber_games_manager.h"
 #include "arcade/story/gun_pick_up.h"
 #include "arcade/story/mini_furbo_controller.h"
@@ -79,18 +80,7 @@ void BM_FurboWavePeakFrame(benchmark::State& state) {
   // particles alive at once are reached only now and then).
   for (int i = 0; i < 72 * 300; ++i) play();
   const int killsBefore = games.deadFurboCount;
-  int64_t frames = 0;
-  // Only the frames themselves are counted: the benchmark library allocates a little as its
-  // timing loop starts, which is not the game's.
-  uint64_t allocations = 0;
-  for (auto _ : state) {
-    const uint64_t at = bench_support::Allocations();
-    play();
-    allocations += bench_support::Allocations() - at;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(allocations) / static_cast<double>(frames));
+  bench_support::MeasureFrames(state, play);
   state.counters["furbos_alive"] = static_cast<double>(games.allMiniFurbos.size());
   state.counters["objects"] = static_cast<double>(world.objects().size());
   state.counters["killing"] = games.deadFurboCount != killsBefore;

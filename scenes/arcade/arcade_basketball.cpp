@@ -69,15 +69,6 @@ const Sounds& CabinetSounds() {
   return sounds;
 }
 
-rw::SoundSource* Sound(rw::SceneObject* o, std::shared_ptr<rw::AudioClip> clip, bool loop = false) {
-  auto* s = o->AddComponent<rw::SoundSource>();
-  s->setClip(std::move(clip));
-  s->setPlayOnAwake(false);
-  s->setLoop(loop);
-  s->setSpatialBlend(1);
-  return s;
-}
-
 rw::ParticleSystem* Puff(rw::SceneObject* o, Color color) {
   auto* p = o->AddComponent<rw::ParticleSystem>();
   p->playOnAwake = false;
@@ -107,7 +98,7 @@ void BuildBall(rw::SceneObject& root, int number) {
   body->setMass(0.6f);
   body->setAngularDrag(0.3f);
   body->setCollisionDetectionMode(rw::CollisionDetectionMode::Continuous);
-  Sound(&root, CabinetSounds().bounce);
+  SpatialSound(&root, CabinetSounds().bounce);
   root.AddComponent<BBallBehavior>()->ballNumber = number;
   root.AddComponent<rw::Grabbable>();
   root.AddComponent<DestroyBall>()->smoke = w.FindPrefab(kBasketballSmokePrefab);
@@ -121,7 +112,7 @@ void RegisterBasketballPrefabs(rw::World& w) {
     w.RegisterPrefab(kBasketballPrefabs[n - 1], [n](rw::SceneObject& root) { BuildBall(root, n); });
   w.RegisterPrefab(kBasketballSmokePrefab, [](rw::SceneObject& root) {
     Puff(&root, Color(0.8f, 0.8f, 0.85f));
-    Sound(&root, CabinetSounds().puff)->setPlayOnAwake(true);
+    SpatialSound(&root, CabinetSounds().puff)->setPlayOnAwake(true);
   });
 }
 
@@ -200,8 +191,8 @@ void BuildBasketball(ArcadeBuild& arcade) {
                                       &hoop->transform());
   rw::SceneObject* lower = TriggerBox(w, "ScoreLower", {0, -0.15f, 0}, {2 * volumeHalf, 0.06f, 2 * volumeHalf},
                                       &hoop->transform());
-  Sound(upper, CabinetSounds().rim);
-  Sound(lower, CabinetSounds().swish);
+  SpatialSound(upper, CabinetSounds().rim);
+  SpatialSound(lower, CabinetSounds().swish);
   auto* volume1 = upper->AddComponent<ScoreCollider>();
   auto* volume2 = lower->AddComponent<ScoreCollider>();
   volume1->bballManager = volume2->bballManager = root;
@@ -217,10 +208,10 @@ void BuildBasketball(ArcadeBuild& arcade) {
   manager->gameHighScoreText = Display(w, board, "HighScore", "HIGH SCORE", {-0.45f, 0, 0}, Color(1, 0.4f, 0.8f));
 
   // ---- sounds ----
-  manager->bballMusic = Sound(root, CabinetSounds().music, true);
+  manager->bballMusic = SpatialSound(root, CabinetSounds().music, true);
   manager->bballMusic->setVolume(0.5f);
   rw::SceneObject* clock = w.CreateObject("CountdownSpeaker", board);
-  manager->countDownEnd = Sound(clock, CabinetSounds().countdown);
+  manager->countDownEnd = SpatialSound(clock, CabinetSounds().countdown);
   if (arcade.music) manager->backgroundMusic = arcade.music->audio;
 
   // ---- the balls, their return points and puffs ----
@@ -256,7 +247,7 @@ void BuildBasketball(ArcadeBuild& arcade) {
   auto* pushAnim = cap->AddComponent<rw::Animator>();
   pushAnim->setController(rw::OneShotController(
       "NewButtonPush2", rw::clips::Press("NewButtonPush2", "CapModel", Vector3::zero(), {0, -0.008f, 0}, 0.3)));
-  Sound(cap, arcade_assets::ButtonClick());
+  SpatialSound(cap, arcade_assets::ButtonClick());
   auto* starter = cap->AddComponent<BBallStarter>();
   starter->bballManager = root;
   starter->buttonPush = pushAnim;

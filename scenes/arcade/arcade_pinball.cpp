@@ -70,14 +70,6 @@ const Sounds& PinSounds() {
   return s;
 }
 
-rw::SoundSource* Sound(rw::SceneObject* o, std::shared_ptr<rw::AudioClip> clip) {
-  auto* s = o->AddComponent<rw::SoundSource>();
-  s->setClip(std::move(clip));
-  s->setPlayOnAwake(false);
-  s->setSpatialBlend(1);
-  return s;
-}
-
 void BuildBall(rw::SceneObject& root) {
   root.setTag("Pinball");
   root.transform().setLocalScale(Vector3::one() * (2 * kPinballRadius));
@@ -94,7 +86,7 @@ void BuildBall(rw::SceneObject& root) {
   auto* body = root.AddComponent<rw::Rigidbody>();
   body->setMass(1.5f);
   body->setCollisionDetectionMode(rw::CollisionDetectionMode::Continuous);
-  Sound(&root, PinSounds().roll)->setLoop(true);
+  SpatialSound(&root, PinSounds().roll)->setLoop(true);
   root.AddComponent<BallRollSound>();
   root.AddComponent<PinballModifier>();
 }
@@ -170,7 +162,7 @@ rw::SceneObject* Button(rw::World& w, rw::Transform* parent, const char* name, V
   for (auto it = states.begin() + 1; it != states.end(); ++it)
     controller->AddState(*it, rw::clips::Press(*it, "CapModel", {0, -0.006f, 0}, Vector3::zero(), 0.1));
   anim->setController(controller);
-  Sound(cap, arcade_assets::ButtonClick());
+  SpatialSound(cap, arcade_assets::ButtonClick());
   return cap;
 }
 
@@ -246,7 +238,7 @@ void BuildPinball(ArcadeBuild& arcade) {
     shape->setRadius(0.5f);
     shape->setHeight(4.0f);  // taller than the gap to the glass: the ball meets it side on
     shape->setMaterial(springy);
-    Sound(b, PinSounds().bump);
+    SpatialSound(b, PinSounds().bump);
     auto* bouncer = b->AddComponent<Bouncer>();
     bouncer->pinballManager = manager;
     bouncer->scoreAmount = 50;
@@ -301,7 +293,7 @@ void BuildPinball(ArcadeBuild& arcade) {
     holder->transform().setLocalPosition({sx * (hw + 0.15f), 0.95f, hl - 0.25f});
     rw::SceneObject* volume = TriggerBox(w, isLeft ? "ControllerVolumeLeft" : "ControllerVolumeRight",
                                          Vector3::zero(), {0.16f, 0.16f, 0.2f}, &holder->transform());
-    Sound(volume, PinSounds().up);
+    SpatialSound(volume, PinSounds().up);
     auto* pad = volume->AddComponent<PinballController>();
     pad->isLeft = isLeft;
     pad->flipperScript = isLeft ? left : right;

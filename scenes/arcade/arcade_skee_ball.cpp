@@ -73,14 +73,6 @@ const Sounds& SkeeSounds() {
   return sounds;
 }
 
-rw::SoundSource* Sound(rw::SceneObject* o, std::shared_ptr<rw::AudioClip> clip) {
-  auto* s = o->AddComponent<rw::SoundSource>();
-  s->setClip(std::move(clip));
-  s->setPlayOnAwake(false);
-  s->setSpatialBlend(1);
-  return s;
-}
-
 rw::ParticleSystem* Sparkle(rw::SceneObject* o, Color color, float size) {
   auto* p = o->AddComponent<rw::ParticleSystem>();
   p->playOnAwake = false;
@@ -129,7 +121,7 @@ rw::SceneObject* Button(rw::World& w, rw::Transform* parent, const char* name, V
   press->setIsTrigger(true);
   anim = cap->AddComponent<rw::Animator>();
   anim->setController(rw::OneShotController(state, rw::clips::Press(state, "CapModel", Vector3::zero(), {0, -0.008f, 0}, 0.3)));
-  Sound(cap, arcade_assets::ButtonClick());
+  SpatialSound(cap, arcade_assets::ButtonClick());
   if (text) {
     rw::SceneObject* label = w.CreateObject("Label", &cap->transform());
     label->transform().setLocalPosition({0, 0.03f, 0.06f});
@@ -214,7 +206,7 @@ SkeeBallManager* BuildLane(rw::World& w, rw::Transform* row, int index, bool arc
   for (const SkeeHole& hole : kSkeeHoles) {
     rw::SceneObject* volume = TriggerBox(w, "Hole" + std::to_string(hole.value), {hole.x, kFloorY - 0.16f, hole.z},
                                          {kHole - 0.02f, 0.06f, kHole - 0.02f}, lane);
-    Sound(volume, SkeeSounds().hole);
+    SpatialSound(volume, SkeeSounds().hole);
     auto* scorer = volume->AddComponent<SkiBallScorer>();
     scorer->skeeBallManager = manager;
     scorer->holeScore = hole.value;
@@ -247,13 +239,13 @@ SkeeBallManager* BuildLane(rw::World& w, rw::Transform* row, int index, bool arc
   startL->leftStart = true;
   startL->skeeBallManager = manager;
   startL->buttonPush = anim;
-  startL->leftStartSound = Sound(left, SkeeSounds().left);
+  startL->leftStartSound = SpatialSound(left, SkeeSounds().left);
   rw::SceneObject* right = Button(w, lane, "StartRight", {-0.2f, kFloorY + 0.04f, kFront + 0.15f}, Color(0.2f, 1, 0.3f),
                                   "buttonPush", nullptr, anim);
   auto* startR = right->AddComponent<StartSkeeBall>();
   startR->skeeBallManager = manager;
   startR->buttonPush = anim;
-  startR->rightStartSound = Sound(right, SkeeSounds().right);
+  startR->rightStartSound = SpatialSound(right, SkeeSounds().right);
   for (auto [cap, names] : {std::pair{left, &manager->leftButtonNames}, std::pair{right, &manager->rightButtonNames}}) {
     const bool isLeft = cap == left;
     rw::TextLabel* idle = Label(w, &cap->transform(), "NameIdle", isLeft ? "START\nLEFT HAND" : "START\nRIGHT HAND",
@@ -268,7 +260,7 @@ SkeeBallManager* BuildLane(rw::World& w, rw::Transform* row, int index, bool arc
   auto* starter = reset->AddComponent<SkeeBallStarter>();
   starter->skeeballManager = manager;
   starter->buttonPush = anim;
-  manager->gameStartSound = Sound(root, SkeeSounds().start);
+  manager->gameStartSound = SpatialSound(root, SkeeSounds().start);
   // The release lamp over the tray: lit while the lane takes a start.
   rw::SceneObject* lamp = w.CreateObject("BallRelease", lane);
   lamp->transform().setLocalPosition({0, kFloorY + 0.35f, kTrayBack});
@@ -330,7 +322,7 @@ void BuildBox(ArcadeBuild& arcade, rw::Transform* row, SkeeBallManagerManager* p
   lock->AddComponent<rw::Renderer>(rw::MeshKind::Box, puzzle->lockMaterial);
   rw::SceneObject* lockBottom = w.CreateObject("LockBottom", b);
   lockBottom->transform().setLocalPosition({0, floorY + 0.05f, hd + 0.02f});
-  Sound(lockBottom, SkeeSounds().unlock);
+  SpatialSound(lockBottom, SkeeSounds().unlock);
   puzzle->lockBottom = lockBottom;
   rw::SceneObject* sparkle = w.CreateObject("UnlockSparkle", b);
   sparkle->transform().setLocalPosition({0, floorY + h, hd});

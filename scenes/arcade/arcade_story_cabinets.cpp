@@ -63,15 +63,6 @@ rw::SceneObject* Child(rw::World& w, const char* name, rw::Transform* parent, Ve
   return o;
 }
 
-rw::SoundSource* Sound(rw::SceneObject* on, std::shared_ptr<rw::AudioClip> clip, bool loop = false) {
-  auto* s = on->AddComponent<rw::SoundSource>();
-  s->setPlayOnAwake(false);
-  s->setSpatialBlend(1);
-  s->setLoop(loop);
-  s->setClip(std::move(clip));
-  return s;
-}
-
 rw::TextLabel* Text(rw::SceneObject* on, const std::string& text, float size, Color color) {
   auto* label = on->AddComponent<rw::TextLabel>(text);
   label->fontSize = size;
@@ -106,7 +97,7 @@ rw::SceneObject* Button(rw::World& w, const std::string& name, rw::Transform* pa
   cap->AddComponent<rw::Renderer>(rw::MeshKind::Box, Paint(color));
   rw::SceneObject* text = Child(w, "Label", &key->transform(), {0, 0, -0.0035f});
   Text(text, label, 0.016f, Color(0.05f, 0.05f, 0.05f))->width = 0;
-  Sound(key, rw::placeholder::Tone("CabinetButtonClick", 0.06, 1200));
+  SpatialSound(key, rw::placeholder::Tone("CabinetButtonClick", 0.06, 1200));
   return key;
 }
 
@@ -150,7 +141,7 @@ void TrialScreens(rw::World& w, rw::Transform* cab, Manager& m, const char* titl
                                     "\n\ntype it on the unlock terminal");
   end->SetActive(false);
   m.endScreen = end;
-  m.gameStatic = Sound(Child(w, "Static", cab, {0, kScreenY, 0.2f}),
+  m.gameStatic = SpatialSound(Child(w, "Static", cab, {0, kScreenY, 0.2f}),
                        rw::placeholder::Noise("CabinetStatic", 2.0, 0.15f), true);
   m.arcadeMusicManager = arcade.music;
 }
@@ -243,8 +234,8 @@ OpenMachineManager* BuildTerminal(ArcadeBuild& arcade) {
   m->m_DialogSentences = TerminalTexts();
   m->textOverTime = type;
   m->screenText = label;
-  m->screenSound = Sound(screen, rw::placeholder::Noise("TerminalTyping", 1.0, 0.1f), true);
-  m->correctSound = Sound(&cab->sceneObject(), rw::placeholder::Chord("TerminalCorrect", 0.6, {523, 659, 784}));
+  m->screenSound = SpatialSound(screen, rw::placeholder::Noise("TerminalTyping", 1.0, 0.1f), true);
+  m->correctSound = SpatialSound(&cab->sceneObject(), rw::placeholder::Chord("TerminalCorrect", 0.6, {523, 659, 784}));
 
   // The 16-key panel: four stations (columns) of player button, shoot, reload and melee.
   using Op = void (OpenMachineManager::*)();
@@ -343,9 +334,9 @@ void BuildFinaleCabinet(ArcadeBuild& arcade) {
     puff->startColor = Color(0.85f, 0.85f, 0.9f, 0.6f);
     (side == 0 ? opener->leftSmoke : opener->rightSmoke) = puff;
   }
-  opener->cabNoises = Sound(&cab->sceneObject(), rw::placeholder::Noise("FinaleCabinetNoises", 24.0, 0.25f));
+  opener->cabNoises = SpatialSound(&cab->sceneObject(), rw::placeholder::Noise("FinaleCabinetNoises", 24.0, 0.25f));
   rw::SceneObject* hum = Child(w, "HeadsetHum", &headset->transform(), {0, 0, 0});
-  opener->vrHeadset = Sound(hum, rw::placeholder::Chord("ToyHeadsetHum", 3.0, {220, 330, 440}), true);
+  opener->vrHeadset = SpatialSound(hum, rw::placeholder::Chord("ToyHeadsetHum", 3.0, {220, 330, 440}), true);
   if (ArcadeMusicManager* music = arcade.music.get()) opener->mainMusic = music->audio;
 }
 

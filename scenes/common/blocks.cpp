@@ -51,4 +51,13 @@ rw::SceneObject* TriggerBox(rw::World& w, std::string name, rw::Vector3 position
   return o;
 }
 
+rw::SoundSource* SpatialSound(rw::SceneObject* on, std::shared_ptr<rw::AudioClip> clip, bool loop) {
+  auto* s = on->AddComponent<rw::SoundSource>();
+  s->setClip(std::move(clip));
+  s->setPlayOnAwake(false);
+  s->setLoop(loop);
+  s->setSpatialBlend(1);
+  return s;
+}
+
 }  // namespace scenes

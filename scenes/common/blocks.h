@@ -7,6 +7,7 @@
 
 #include "platform/core/world.h"
 #include "platform/media/material.h"
+#include "platform/media/sound.h"
 
 namespace scenes {
 
@@ -22,6 +23,10 @@ rw::SceneObject* LooseBox(rw::World& w, std::string name, rw::Vector3 position, 
                           float massKg, std::shared_ptr<rw::Material> paint);
 rw::SceneObject* LooseBall(rw::World& w, std::string name, rw::Vector3 position, float radius,
                            float massKg, std::shared_ptr<rw::Material> paint);
+
+// A sound source on `on` that plays from where it is (fully 3D), only when told to.
+rw::SoundSource* SpatialSound(rw::SceneObject* on, std::shared_ptr<rw::AudioClip> clip,
+                              bool loop = false);
 
 // A trigger box (no mesh) that reports what enters it.
 rw::SceneObject* TriggerBox(rw::World& w, std::string name, rw::Vector3 position, rw::Vector3 size,
